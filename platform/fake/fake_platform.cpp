@@ -1,0 +1,73 @@
+#include "platform/fake/fake_platform.h"
+
+namespace mklaunch {
+
+void FakePlatform::record(const char* event) {
+    if (!events.empty()) events += ' ';
+    events += event;
+}
+
+char FakePlatform::current_drive_letter() {
+    record("drive");
+    return drive_letter;
+}
+
+bool FakePlatform::current_directory(char* dir, size_t capacity) {
+    record("directory");
+    if (fail_current_directory || directory.size() >= capacity) return false;
+    directory.copy(dir, directory.size());
+    dir[directory.size()] = '\0';
+    return true;
+}
+
+bool FakePlatform::create_file(const char* name) {
+    record("create");
+    if (fail_create || name != file_name || file_is_directory || (file_exists && file_read_only)) {
+        return false;
+    }
+    file_exists = true;
+    file_content.clear();
+    file_open = true;
+    return true;
+}
+
+bool FakePlatform::write_file(const char* bytes, size_t count) {
+    record("write");
+    if (!file_open || fail_write) return false;
+    const size_t room = write_limit > file_content.size() ? write_limit - file_content.size() : 0;
+    const size_t taken = count < room ? count : room;
+    file_content.append(bytes, taken);
+    return taken == count;
+}
+
+bool FakePlatform::close_file() {
+    record("close");
+    const bool was_open = file_open;
+    file_open = false;
+    return was_open && !fail_close;
+}
+
+void FakePlatform::remove_file(const char* name) {
+    record("remove");
+    if (name == file_name && !file_is_directory && !file_open) {
+        file_exists = false;
+        file_content.clear();
+    }
+}
+
+bool FakePlatform::stdout_is_console() {
+    record("console?");
+    return console;
+}
+
+void FakePlatform::write_stdout(const char* bytes, size_t count) {
+    record("stdout");
+    stdout_bytes.append(bytes, count);
+}
+
+void FakePlatform::end(int status) {
+    record("end");
+    exit_status = status;
+}
+
+}  // namespace mklaunch

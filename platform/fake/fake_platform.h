@@ -1,0 +1,55 @@
+// A platform held in memory for tests: one file, a scripted current drive
+// and directory, captured standard output, and faults to order.
+#ifndef MKLAUNCH_PLATFORM_FAKE_FAKE_PLATFORM_H
+#define MKLAUNCH_PLATFORM_FAKE_FAKE_PLATFORM_H
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mklaunch {
+
+class FakePlatform final : public Platform {
+public:
+    // The system as the run finds it.
+    char drive_letter = 'C';
+    std::string directory = "WORK\\SUB";
+    bool console = false;
+
+    // The one file the run may write, by name.
+    std::string file_name = "PROCESS.BAT";
+    bool file_exists = false;
+    bool file_is_directory = false;
+    bool file_read_only = false;
+    std::string file_content;
+
+    // Faults.
+    bool fail_current_directory = false;
+    bool fail_create = false;
+    bool fail_write = false;                 // nothing is written
+    size_t write_limit = std::string::npos;  // a short write past this many bytes
+    bool fail_close = false;
+
+    // What the run did.
+    std::string events;  // one word per call, in order, e.g. "create write close"
+    std::string stdout_bytes;
+    int exit_status = -1;
+    bool file_open = false;
+
+    char current_drive_letter() override;
+    bool current_directory(char* dir, size_t capacity) override;
+    bool create_file(const char* name) override;
+    bool write_file(const char* bytes, size_t count) override;
+    bool close_file() override;
+    void remove_file(const char* name) override;
+    bool stdout_is_console() override;
+    void write_stdout(const char* bytes, size_t count) override;
+    void end(int status) override;
+
+private:
+    void record(const char* event);
+};
+
+}  // namespace mklaunch
+
+#endif

@@ -1,0 +1,54 @@
+// The few operating-system services a run needs. The launcher is written
+// against this interface only; each system provides one implementation.
+#ifndef MKLAUNCH_PLATFORM_PLATFORM_H
+#define MKLAUNCH_PLATFORM_PLATFORM_H
+
+#include <stddef.h>
+
+namespace mklaunch {
+
+class Platform {
+public:
+    // The current drive as an upper-case letter.
+    virtual char current_drive_letter() = 0;
+
+    // The current directory of the current drive in DOS form, without drive
+    // and leading backslash ("WORK\SUB", empty at the root), NUL-terminated
+    // in dir. False when it cannot be told or does not fit in capacity bytes.
+    virtual bool current_directory(char* dir, size_t capacity) = 0;
+
+    // Opens the named file in the current directory for writing, emptying an
+    // existing one and creating an absent one. False, with the file left as
+    // it was, when it cannot be done (read-only file, directory, ...).
+    virtual bool create_file(const char* name) = 0;
+
+    // Writes all count bytes to the file opened by create_file. False on a
+    // failed or short write.
+    virtual bool write_file(const char* bytes, size_t count) = 0;
+
+    // Closes the file opened by create_file. False when the close fails.
+    virtual bool close_file() = 0;
+
+    // Deletes the named file; used to take back an incomplete one.
+    virtual void remove_file(const char* name) = 0;
+
+    // Whether standard output is a character device rather than a file.
+    virtual bool stdout_is_console() = 0;
+
+    // Writes count bytes to standard output.
+    virtual void write_stdout(const char* bytes, size_t count) = 0;
+
+    // Ends the process with the given exit status. The real systems do not
+    // return from it; the test double does.
+    virtual void end(int status) = 0;
+
+protected:
+    Platform() = default;
+    ~Platform() = default;
+    Platform(const Platform&) = default;
+    Platform& operator=(const Platform&) = default;
+};
+
+}  // namespace mklaunch
+
+#endif

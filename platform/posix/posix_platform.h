@@ -1,0 +1,27 @@
+// The host system, standing in for DOS: the file-system root is drive C:.
+#ifndef MKLAUNCH_PLATFORM_POSIX_POSIX_PLATFORM_H
+#define MKLAUNCH_PLATFORM_POSIX_POSIX_PLATFORM_H
+
+#include "platform/platform.h"
+
+namespace mklaunch {
+
+class PosixPlatform final : public Platform {
+public:
+    char current_drive_letter() override;
+    bool current_directory(char* dir, size_t capacity) override;
+    bool create_file(const char* name) override;
+    bool write_file(const char* bytes, size_t count) override;
+    bool close_file() override;
+    void remove_file(const char* name) override;
+    bool stdout_is_console() override;
+    void write_stdout(const char* bytes, size_t count) override;
+    [[noreturn]] void end(int status) override;
+
+private:
+    int file_ = -1;
+};
+
+}  // namespace mklaunch
+
+#endif

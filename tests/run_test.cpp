@@ -1,0 +1,176 @@
+#include "launcher/run.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/fake/fake_platform.h"
+
+namespace mklaunch {
+namespace {
+
+const std::string kCreateMessage = "\r\n\aError encountered trying to create PROCESS.BAT!!\r\n";
+const std::string kWriteMessage = "\r\n\aError encountered trying to write PROCESS.BAT!!\r\n";
+const std::string kInvalidMessage =
+    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n";
+
+// The whole file for the five lines that vary, each ended by CR LF.
+std::string script(std::initializer_list<std::string> lines_3_to_7) {
+    std::string text = "echo off\r\ncls\r\n";
+    for (const std::string& line : lines_3_to_7) text += line + "\r\n";
+    return text;
+}
+
+// The '|' is the 81st character, past what the split looks at.
+const std::string kPipePastTheCut = "C:\\" + std::string(77, 'A') + "|";
+
+struct ScriptCase {
+    const char* path;  // null: no argument
+    char drive_letter;
+    std::string directory;
+    std::string expected;
+};
+
+TEST(Run, WritesTheSevenLines) {
+    const ScriptCase cases[] = {
+        {"C:\\ART\\LOGO.ANS", 'C', "WORK\\SUB",
+         script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK\\SUB"})},
+        {"D:\\X\\Y\\Z.TXT", 'C', "WORK\\SUB",
+         script({"D:", "cd \\X\\Y", "korvid Z.TXT", "C:", "cd \\WORK\\SUB"})},
+        {"LOGO.ANS", 'A', "", script({"", "cd ", "korvid LOGO.ANS", "A:", "cd \\"})},
+        {"C:\\LOGO.ANS", 'C', "WORK\\SUB",
+         script({"C:", "cd ", "korvid LOGO.ANS", "C:", "cd \\WORK\\SUB"})},
+        {nullptr, 'C', "WORK\\SUB", script({"", "cd ", "korvid ", "C:", "cd \\WORK\\SUB"})},
+        {"C:LOGO.ANS", 'C', "", script({"C:", "cd ", "korvid LOGO.ANS", "C:", "cd \\"})},
+        {"C:\\ART\\..", 'C', "", script({"C:", "cd \\ART\\.", "korvid ", "C:", "cd \\"})},
+        {"C:\\ART\\..ANS", 'C', "", script({"C:", "cd \\ART\\", "korvid .ANS", "C:", "cd \\"})},
+        {"d:\\art\\logo.ans", 'D', "",
+         script({"d:", "cd \\art", "korvid logo.ans", "D:", "cd \\"})},
+        // A tab is allowed: DOS names cannot hold one, but it breaks no line.
+        {"C:\\A\tB\\X", 'C', "", script({"C:", "cd \\A\tB", "korvid X", "C:", "cd \\"})},
+        // A '%' from outside is doubled so the command processor passes it on.
+        {"C:\\50%\\100%.A%", 'C', "RATE%\\%PATH%",
+         script({"C:", "cd \\50%%", "korvid 100%%.A%%", "C:", "cd \\RATE%%\\%%PATH%%"})},
+        {"%:X", 'C', "", script({"%%:", "cd ", "korvid X", "C:", "cd \\"})},
+        // Bytes that the cuts remove never reach the file.
+        {"C:\\ART\\ABCDEFGH>.ANS|", 'C', "",
+         script({"C:", "cd \\ART", "korvid ABCDEFGH.ANS", "C:", "cd \\"})},
+        {kPipePastTheCut.c_str(), 'C', "", script({"C:", "cd ", "korvid AAAAAAAA", "C:", "cd \\"})},
+        {"C:\\ART\\LOGO.ANS", 'C', std::string(80, 'D'),
+         script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\" + std::string(80, 'D')})},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.path == nullptr ? "no argument" : c.path);
+        FakePlatform os;
+        os.drive_letter = c.drive_letter;
+        os.directory = c.directory;
+        EXPECT_EQ(run(os, c.path), 0);
+        EXPECT_EQ(os.exit_status, 0);
+        EXPECT_EQ(os.file_content, c.expected);
+        EXPECT_EQ(os.stdout_bytes, "");
+        EXPECT_FALSE(os.file_open);
+    }
+}
+
+TEST(Run, RefusesBytesThatChangeTheScript) {
+    struct RefusalCase {
+        const char* path;
+        std::string directory;
+    };
+    const RefusalCase cases[] = {
+        {"C:\\ART\\A>B.ANS", "WORK"},  {"C:\\ART\\A<B.ANS", "WORK"},
+        {"C:\\A|B\\X.ANS", "WORK"},    {"<:X.ANS", "WORK"},
+        {"C:\\ART\\X.A\x1B", "WORK"},  {"C:\\ART\\X\r", "WORK"},
+        {"C:\\A\nB\\X.ANS", "WORK"},   {"C:\\ART\\\x01.ANS", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "W>RK"}, {"C:\\ART\\LOGO.ANS", "WORK\x1F"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.path + (" in " + c.directory));
+        FakePlatform os;
+        os.directory = c.directory;
+        os.file_exists = true;
+        os.file_content = "old script\r\n";
+        EXPECT_EQ(run(os, c.path), 1);
+        EXPECT_EQ(os.exit_status, 1);
+        EXPECT_EQ(os.stdout_bytes, kInvalidMessage);
+        EXPECT_EQ(os.file_content, "old script\r\n");
+        EXPECT_EQ(os.events.find("create"), std::string::npos) << os.events;
+    }
+}
+
+// Each way the file can fail the run, with the message and what is left.
+TEST(Run, ReportsFileFailures) {
+    struct FailureCase {
+        const char* what;
+        void (*arrange)(FakePlatform&);
+        std::string message;
+        bool file_left;
+        std::string content_left;
+    };
+    const FailureCase cases[] = {
+        {"create fails", [](FakePlatform& os) { os.fail_create = true; }, kCreateMessage, false,
+         ""},
+        {"read-only file",
+         [](FakePlatform& os) {
+             os.file_exists = os.file_read_only = true;
+             os.file_content = "keep me\r\n";
+         },
+         kCreateMessage, true, "keep me\r\n"},
+        {"directory of that name", [](FakePlatform& os) { os.file_is_directory = true; },
+         kCreateMessage, false, ""},
+        {"directory unknown", [](FakePlatform& os) { os.fail_current_directory = true; },
+         kCreateMessage, false, ""},
+        {"directory too long", [](FakePlatform& os) { os.directory = std::string(81, 'D'); },
+         kCreateMessage, false, ""},
+        {"write fails", [](FakePlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
+        {"short write", [](FakePlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
+        {"close fails", [](FakePlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform os;
+        c.arrange(os);
+        EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 1);
+        EXPECT_EQ(os.exit_status, 1);
+        EXPECT_EQ(os.stdout_bytes, c.message);
+        EXPECT_EQ(os.file_exists, c.file_left);
+        EXPECT_EQ(os.file_content, c.content_left);
+        EXPECT_FALSE(os.file_open);
+    }
+}
+
+TEST(Run, WritesTheScriptInOneWriteAndClosesIt) {
+    FakePlatform os;
+    os.file_exists = true;
+    os.file_content = std::string(1000, 'x');
+    EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 0);
+    EXPECT_EQ(os.events, "console? directory drive create write close end");
+    EXPECT_EQ(os.file_content,
+              script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK\\SUB"}));
+}
+
+// On a console the message goes out when the failure is found; redirected
+// to a file it waits for the end of the process.
+TEST(Run, HoldsMessagesOnlyWhenRedirected) {
+    struct OutputCase {
+        bool console;
+        std::string events;
+    };
+    const OutputCase cases[] = {
+        {true, "console? directory drive create write close stdout remove end"},
+        {false, "console? directory drive create write close remove stdout end"},
+    };
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(c.console ? "console" : "redirected");
+        FakePlatform os;
+        os.console = c.console;
+        os.fail_write = true;
+        run(os, "C:\\ART\\LOGO.ANS");
+        EXPECT_EQ(os.events, c.events);
+        EXPECT_EQ(os.stdout_bytes, kWriteMessage);
+    }
+}
+
+}  // namespace
+}  // namespace mklaunch
