@@ -1,0 +1,32 @@
+/* A DOS .COM image: one segment, code first at offset 0x100 (after the
+   program segment prefix), raw bytes out. */
+OUTPUT_FORMAT(binary)
+ENTRY(_start)
+
+SECTIONS
+{
+    /* The command tail in the program segment prefix: its length byte at
+       0x80, then the typed text ended by a carriage return. */
+    psp_command_tail = 0x80;
+
+    . = 0x100;
+    .text : {
+        *(.text.start)
+        *(.text .text.*)
+    }
+    .rodata : { *(.rodata .rodata.*) }
+    .data : { *(.data .data.*) }
+
+    /* Not in the image: start-up code zeroes it. */
+    .bss (NOLOAD) : {
+        __bss_start = .;
+        *(.bss .bss.*) *(COMMON)
+        __bss_end = .;
+    }
+
+    /* Static constructors would never run. */
+    .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
+    ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported")
+
+    /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) }
+}

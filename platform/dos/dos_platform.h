@@ -1,0 +1,31 @@
+// MS-DOS, through the services of interrupt 21h.
+#ifndef MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
+#define MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+namespace mklaunch {
+
+class DosPlatform final : public Platform {
+public:
+    char current_drive_letter() override;
+    bool current_directory(char* dir, size_t capacity) override;
+    bool create_file(const char* name) override;
+    bool write_file(const char* bytes, size_t count) override;
+    bool close_file() override;
+    void remove_file(const char* name) override;
+    bool stdout_is_console() override;
+    void write_stdout(const char* bytes, size_t count) override;
+    [[noreturn]] void end(int status) override;
+
+private:
+    bool create_with(const char* name, uint16_t attributes);
+
+    uint16_t file_ = 0;
+};
+
+}  // namespace mklaunch
+
+#endif

@@ -1,0 +1,37 @@
+// Calling the DOS services of interrupt 21h.
+#ifndef MKLAUNCH_PLATFORM_DOS_INT21_H
+#define MKLAUNCH_PLATFORM_DOS_INT21_H
+
+#include <stdint.h>
+
+namespace mklaunch::dos {
+
+// The registers a DOS call takes and returns. Pointers are offsets in the
+// program's one segment, which DS already names.
+struct Registers {
+    uint16_t ax;
+    uint16_t bx;
+    uint16_t cx;
+    uint16_t dx;
+    uint16_t si;
+};
+
+// The 16-bit offset of an object in the program's segment.
+inline uint16_t offset_of(const void* object) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(object));
+}
+
+// Calls INT 21h with the given registers and returns them as DOS left
+// them. True when DOS reports success (carry flag clear).
+inline bool int21(Registers& r) {
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si)
+                 :
+                 : "memory");
+    return !failed;
+}
+
+}  // namespace mklaunch::dos
+
+#endif

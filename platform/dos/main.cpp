@@ -1,0 +1,21 @@
+// MKLAUNCH.COM: writes PROCESS.BAT, a batch file that runs the viewer on one file.
+#include "launcher/run.h"
+#include "platform/dos/command_tail.h"
+#include "platform/dos/dos_platform.h"
+
+// The command tail in the program segment prefix (placed by the linker
+// script): a length byte, then the text ended by a carriage return.
+extern "C" const unsigned char psp_command_tail[mklaunch::kCommandTailCapacity + 1];
+
+extern "C" [[noreturn]] void dos_main() {
+    char storage[mklaunch::kCommandTailCapacity + 1];
+    const char* first = nullptr;
+    const size_t length = psp_command_tail[0] < mklaunch::kCommandTailCapacity
+                              ? psp_command_tail[0]
+                              : mklaunch::kCommandTailCapacity - 1;
+    mklaunch::split_command_tail(reinterpret_cast<const char*>(psp_command_tail + 1), length,
+                                 storage, &first, 1);
+    mklaunch::DosPlatform os;
+    mklaunch::run(os, first);
+    __builtin_unreachable();
+}
