@@ -6,14 +6,14 @@
 #include <string>
 
 #include "platform/fake/fake_platform.h"
+#include "tests/support/messages.h"
 
 namespace mklaunch {
 namespace {
 
-const std::string kCreateMessage = "\r\n\aError encountered trying to create PROCESS.BAT!!\r\n";
-const std::string kWriteMessage = "\r\n\aError encountered trying to write PROCESS.BAT!!\r\n";
-const std::string kInvalidMessage =
-    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n";
+using testing::kCreateMessage;
+using testing::kInvalidMessage;
+using testing::kWriteMessage;
 
 // The whole file for the five lines that vary, each ended by CR LF.
 std::string script(std::initializer_list<std::string> lines_3_to_7) {

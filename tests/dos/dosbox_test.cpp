@@ -1,0 +1,280 @@
+// MKLAUNCH.COM under DOSBox: each suite boots DOSBox once, lets its command
+// processor run a batch file of many cases, and compares what they left
+// behind byte for byte: PROCESS.BAT, standard output and ERRORLEVEL.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/messages.h"
+#include "tests/support/scratch.h"
+
+namespace mklaunch::testing {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A DOS machine: drive folders and disk images on the host, and a batch
+// file C:\RUN.BAT that one DOSBox start runs.
+class DosMachine {
+public:
+    DosMachine() {
+        for (const char* program : {MKLAUNCH_COM, KORVID_COM, FAILWR_COM}) {
+            const std::filesystem::path from(program);
+            write_file(host_path("C:\\BIN\\") + from.filename().string(), read_file(program));
+        }
+        make_dirs(root() + "/home");
+        write_file(root() + "/dosbox.conf",
+                   "[sdl]\nnosound=true\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                   "[midi]\nmpu401=none\nmididevice=none\n[cpu]\ncore=normal\ncycles=max\n");
+    }
+
+    const std::string& root() const { return scratch_.path(); }
+
+    // Where a DOS path on a mounted folder lies on the host.
+    std::string host_path(const std::string& dos_path) const {
+        std::string path = root() + "/" + dos_path[0];
+        for (char c : dos_path.substr(2)) path += c == '\\' ? '/' : c;
+        return path;
+    }
+
+    // Mounts a further host folder as the given drive.
+    void mount_folder(char drive) {
+        make_dirs(host_path(std::string(1, drive) + ":\\"));
+        mounts_.push_back(std::string("mount ") + drive + " " + root() + "/" + drive);
+    }
+
+    // Mounts a 1.44 MB FAT image, made with mtools, as floppy drive A:.
+    void mount_floppy_image(const std::vector<std::pair<std::string, std::string>>& files) {
+        image_ = root() + "/A.IMG";
+        ASSERT_EQ(run_program({"mformat", "-C", "-f", "1440", "-i", image_, "::"}, root()).status,
+                  0);
+        for (const auto& [name, bytes] : files) {
+            write_file(root() + "/image-file", bytes);
+            ASSERT_EQ(
+                run_program({"mcopy", "-i", image_, root() + "/image-file", "::" + name}, root())
+                    .status,
+                0);
+        }
+        mounts_.push_back("imgmount a " + image_ + " -t floppy");
+    }
+
+    // A file's bytes as DOS left them, or nothing when it is absent.
+    std::optional<std::string> file(const std::string& dos_path) const {
+        if (dos_path[0] == 'A') {
+            const ProgramResult copy =
+                run_program({"mcopy", "-n", "-i", image_, "::" + dos_path.substr(3), "-"}, root());
+            if (copy.status != 0) return std::nullopt;
+            return copy.out;
+        }
+        const std::string path = host_path(dos_path);
+        if (!std::filesystem::is_regular_file(path)) return std::nullopt;
+        return read_file(path);
+    }
+
+    // Writes C:\RUN.BAT (lines joined by CR LF) and runs it in one DOSBox
+    // start. As root, as_nobody runs DOSBox as an unprivileged user, for
+    // whom it enforces the host's file permissions.
+    void boot(const std::vector<std::string>& lines, bool as_nobody = false) {
+        std::string batch = "@echo off\r\nset PATH=C:\\BIN;Z:\\\r\n";
+        for (const std::string& line : lines) batch += line + "\r\n";
+        write_file(host_path("C:\\RUN.BAT"), batch);
+
+        std::vector<std::string> command{"timeout", "60"};
+        if (as_nobody && geteuid() == 0) {
+            ASSERT_EQ(run_program({"chown", "-R", "65534:65534", root()}, root()).status, 0);
+            ASSERT_EQ(chmod(root().c_str(), 0755), 0);
+            command.insert(command.end(), {"setpriv", "--reuid=" + std::to_string(kNobody),
+                                           "--regid=" + std::to_string(kNobody), "--clear-groups"});
+        }
+        command.insert(command.end(), {"dosbox", "-conf", root() + "/dosbox.conf", "-c",
+                                       "mount c " + root() + "/C"});
+        for (const std::string& mount : mounts_) command.insert(command.end(), {"-c", mount});
+        command.insert(command.end(), {"-c", "c:", "-c", "call RUN.BAT", "-c", "exit"});
+        const ProgramResult result = run_program(
+            command, root(),
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + root() + "/home"});
+        ASSERT_EQ(result.status, 0) << "DOSBox did not finish the batch file:\n" << result.out;
+    }
+
+private:
+    ScratchDir scratch_;
+    std::vector<std::string> mounts_;
+    std::string image_;
+};
+
+// The batch lines that run one command line in dir and keep what it says:
+// standard output in OUT.TXT, and ONE in EL1.TXT for ERRORLEVEL 1 or more,
+// TWO in EL2.TXT for 2 or more.
+std::vector<std::string> run_in(const std::string& dir, const std::string& command,
+                                bool redirect = true) {
+    return {dir.substr(0, 2), "cd " + dir.substr(2), command + (redirect ? " > OUT.TXT" : ""),
+            "if errorlevel 1 echo ONE> EL1.TXT", "if errorlevel 2 echo TWO> EL2.TXT"};
+}
+
+// ERRORLEVEL as run_in keeps it.
+int status_in(const DosMachine& machine, const std::string& dir) {
+    const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+    const std::string one = machine.file(prefix + "EL1.TXT").value_or("");
+    const std::string two = machine.file(prefix + "EL2.TXT").value_or("");
+    if (two == "TWO\r\n") return 2;
+    if (one == "ONE\r\n" && two.empty()) return 1;
+    if (one.empty() && two.empty()) return 0;
+    return -1;
+}
+
+// The whole script for lines 3 to 5, returning to dir.
+std::string script(const std::string& dir, std::initializer_list<std::string> lines_3_to_5) {
+    std::string text = "echo off\r\ncls\r\n";
+    for (const std::string& line : lines_3_to_5) text += line + "\r\n";
+    return text + dir.substr(0, 2) + "\r\ncd " + dir.substr(2) + "\r\n";
+}
+
+const std::string kLongOldScript = [] {
+    std::string old;
+    for (int i = 0; i < 40; ++i) old += "echo old line " + std::to_string(i) + "\r\n";
+    return old;
+}();
+
+struct DosCase {
+    std::string dir;                    // where MKLAUNCH runs
+    std::string command;                // as the batch file has it
+    std::optional<std::string> before;  // PROCESS.BAT there beforehand
+    std::optional<std::string> after;   // PROCESS.BAT afterwards; none: absent or a directory
+    std::string out;
+    int status;
+    bool redirect = true;  // false where a quote would swallow "> OUT.TXT"
+};
+
+class DosProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        machine_ = new DosMachine;
+        machine_->mount_folder('D');
+        machine_->mount_floppy_image({{"PROCESS.BAT", kLongOldScript}});
+        make_dirs(machine_->host_path("C:\\ART"));
+        make_dirs(machine_->host_path("C:\\WORK\\RUN"));
+        make_dirs(machine_->host_path("C:\\CASES\\DIR\\PROCESS.BAT"));
+        make_dirs(machine_->host_path("D:\\PICS"));
+
+        std::vector<std::string> lines;
+        for (const DosCase& c : cases()) {
+            make_dirs(machine_->host_path(c.dir));
+            if (c.before) write_file(machine_->host_path(c.dir + "\\PROCESS.BAT"), *c.before);
+            for (const std::string& line : run_in(c.dir, c.command, c.redirect)) {
+                lines.push_back(line);
+            }
+        }
+        // Let the command processor run what MKLAUNCH wrote; KORVID logs
+        // where it ran, and once more where the script left the shell.
+        lines.insert(lines.end(), {"C:", "cd \\WORK\\RUN", "MKLAUNCH C:\\ART\\LOGO.ANS",
+                                   "call PROCESS.BAT", "KORVID back", "MKLAUNCH D:\\PICS\\SUN.ANS",
+                                   "call PROCESS.BAT", "KORVID back", "MKLAUNCH C:\\ART\\100%%.ANS",
+                                   "call PROCESS.BAT", "KORVID back"});
+        machine_->boot(lines);
+    }
+
+    static void TearDownTestSuite() {
+        delete machine_;
+        machine_ = nullptr;
+    }
+
+    static const std::vector<DosCase>& cases() {
+        static const std::vector<DosCase> all = {
+            {"C:\\WORK\\SUB", "MKLAUNCH C:\\ART\\LOGO.ANS other", std::nullopt,
+             script("C:\\WORK\\SUB", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+            {"C:\\CASES\\QUOTED", "MKLAUNCH \"C:\\MY ART\\X.ANS\" other", std::nullopt,
+             script("C:\\CASES\\QUOTED", {"C:", "cd \\MY ART", "korvid X.ANS"}), "", 0},
+            {"C:\\CASES\\CUT", "MKLAUNCH ab\"cd\"ef", std::nullopt,
+             script("C:\\CASES\\CUT", {"", "cd ", "korvid ab"}), "", 0},
+            {"C:\\CASES\\BLANKS", "MKLAUNCH    \t  d:\\x\\y\\z.txt", std::nullopt,
+             script("C:\\CASES\\BLANKS", {"d:", "cd \\x\\y", "korvid z.txt"}), "", 0},
+            {"C:\\CASES\\NOARG", "MKLAUNCH", std::nullopt,
+             script("C:\\CASES\\NOARG", {"", "cd ", "korvid "}), "", 0},
+            {"C:\\CASES\\LITERAL", "MKLAUNCH C:\\ART\\A\\\"B.ANS", std::nullopt,
+             script("C:\\CASES\\LITERAL", {"C:", "cd \\ART", "korvid A\"B.ANS"}), "", 0, false},
+            {"C:\\CASES\\UNCLOSED", "MKLAUNCH \"C:\\ART\\X.ANS", std::nullopt,
+             script("C:\\CASES\\UNCLOSED", {"C:", "cd \\ART", "korvid X.ANS"}), "", 0, false},
+            {"C:\\", "MKLAUNCH LOGO.ANS", std::nullopt,
+             script("C:\\", {"", "cd ", "korvid LOGO.ANS"}), "", 0},
+            {"D:\\DATA", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt,
+             script("D:\\DATA", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+            {"C:\\CASES\\PERCENT", "MKLAUNCH C:\\ART\\100%%.ANS", std::nullopt,
+             script("C:\\CASES\\PERCENT", {"C:", "cd \\ART", "korvid 100%%.ANS"}), "", 0},
+            {"C:\\CASES\\REFUSED", "MKLAUNCH \"C:\\ART\\A>B.ANS\"", "old\r\n", "old\r\n",
+             kInvalidMessage, 1},
+            {"C:\\CASES\\DIR", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt, std::nullopt,
+             kCreateMessage, 1},
+            {"C:\\CASES\\LONG", "MKLAUNCH C:\\ART\\LOGO.ANS", kLongOldScript,
+             script("C:\\CASES\\LONG", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+            // On the FAT image a write of no bytes does not truncate.
+            {"A:\\", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt,
+             script("A:\\", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+        };
+        return all;
+    }
+
+    static DosMachine* machine_;
+};
+
+DosMachine* DosProgram::machine_ = nullptr;
+
+TEST_F(DosProgram, WritesTheScriptForEachCommandLine) {
+    for (const DosCase& c : cases()) {
+        SCOPED_TRACE(c.command + " in " + c.dir);
+        const std::string prefix = c.dir.back() == '\\' ? c.dir : c.dir + "\\";
+        EXPECT_EQ(machine_->file(prefix + "PROCESS.BAT"), c.after);
+        if (c.redirect) {
+            EXPECT_EQ(machine_->file(prefix + "OUT.TXT"), c.out);
+        }
+        EXPECT_EQ(status_in(*machine_, c.dir), c.status);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(machine_->host_path("C:\\CASES\\DIR\\PROCESS.BAT")));
+}
+
+TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {
+    EXPECT_EQ(machine_->file("C:\\KORVID.LOG"),
+              " LOGO.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n"
+              " SUN.ANS|D:\\PICS\r\n back|C:\\WORK\\RUN\r\n"
+              " 100%.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n");
+}
+
+// DOSBox enforces a read-only host file only for an unprivileged user.
+TEST(DosReadOnly, KeepsAReadOnlyScript) {
+    DosMachine machine;
+    const std::string script_path = machine.host_path("C:\\RO\\PROCESS.BAT");
+    write_file(script_path, "old\r\n");
+    ASSERT_EQ(chmod(script_path.c_str(), 0444), 0);
+    machine.boot(run_in("C:\\RO", "MKLAUNCH C:\\ART\\LOGO.ANS"), true);
+    EXPECT_EQ(machine.file("C:\\RO\\PROCESS.BAT"), "old\r\n");
+    EXPECT_EQ(machine.file("C:\\RO\\OUT.TXT"), kCreateMessage);
+    EXPECT_EQ(status_in(machine, "C:\\RO"), 1);
+}
+
+// FAILWR makes every write to the script fail: with the carry flag set (C)
+// or as a short count (S).
+class DosWriteFailure : public ::testing::TestWithParam<char> {};
+
+TEST_P(DosWriteFailure, TakesBackTheIncompleteScript) {
+    DosMachine machine;
+    std::vector<std::string> lines{std::string("FAILWR ") + GetParam()};
+    for (const std::string& line : run_in("C:\\WF", "MKLAUNCH C:\\ART\\LOGO.ANS")) {
+        lines.push_back(line);
+    }
+    make_dirs(machine.host_path("C:\\WF"));
+    machine.boot(lines);
+    EXPECT_EQ(machine.file("C:\\WF\\PROCESS.BAT"), std::nullopt);
+    EXPECT_EQ(machine.file("C:\\WF\\OUT.TXT"), kWriteMessage);
+    EXPECT_EQ(status_in(machine, "C:\\WF"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DosWriteFailure, ::testing::Values('C', 'S'));
+
+}  // namespace
+}  // namespace mklaunch::testing

@@ -1,0 +1,49 @@
+// Helpers for tests that run real programs on real files.
+#ifndef MKLAUNCH_TESTS_SUPPORT_SCRATCH_H
+#define MKLAUNCH_TESTS_SUPPORT_SCRATCH_H
+
+#include <string>
+#include <vector>
+
+namespace mklaunch::testing {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it
+// when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A whole file as bytes; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
+// Creates or replaces a file with exactly these bytes, making its parent
+// directories as needed.
+void write_file(const std::string& path, const std::string& bytes);
+
+// Creates a directory and its parents.
+void make_dirs(const std::string& path);
+
+bool exists(const std::string& path);  // without following a final link
+
+struct ProgramResult {
+    int status = -1;  // exit status, or -1 when the program did not exit
+    std::string out;  // what it wrote to standard output (a pipe)
+};
+
+// Runs argv[0] (searched on PATH) in directory dir, with extra environment
+// entries ("NAME=value") added to this process's.
+ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::vector<std::string>& environment = {});
+
+}  // namespace mklaunch::testing
+
+#endif
