@@ -3,8 +3,11 @@
 
 set(DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
+# Small code: arguments in registers, callee pops, no frame pointer, and
+# link-time optimisation, which sees that the platform is always DOS and
+# calls it directly.
 set(DOS_COMPILE_OPTIONS
-    -m16 -march=i386 -mregparm=3 -Os
+    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
     -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections)
@@ -19,7 +22,7 @@ function(add_dos_program target file_name)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${DOS_COMPILE_OPTIONS}
                          $<$<COMPILE_LANGUAGE:CXX>:${MKLAUNCH_WARNINGS}>)
-  target_link_options(${target} PRIVATE -m16 -nostdlib -static -no-pie
+  target_link_options(${target} PRIVATE ${DOS_COMPILE_OPTIONS} -nostdlib -static -no-pie
                       -Wl,--gc-sections -Wl,-T,${DOS_LINKER_SCRIPT}
                       -Wl,-Map,$<TARGET_FILE_DIR:${target}>/${stem}.map)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -10,15 +10,15 @@ bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
 
-// Copies [from, to) into dest, keeping at most capacity - 1 characters.
+// Copies [from, to) into dest, cut to the array's capacity less its NUL.
+void copy_cut(char* dest, unsigned capacity, const char* from, const char* to) {
+    for (unsigned room = capacity - 1; from < to && room > 0; --room) *dest++ = *from++;
+    *dest = '\0';
+}
+
 template <unsigned capacity>
 void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
-    unsigned length = 0;
-    while (from + length < to && length < capacity - 1) {
-        dest[length] = from[length];
-        ++length;
-    }
-    dest[length] = '\0';
+    copy_cut(dest, capacity, from, to);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ inline uint16_t offset_of(const void* object) {
 
 // Calls INT 21h with the given registers and returns them as DOS left
 // them. True when DOS reports success (carry flag clear).
-inline bool int21(Registers& r) {
+[[gnu::always_inline]] inline bool int21(Registers& r) {
     bool failed;
     asm volatile("int $0x21"
                  : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si)
