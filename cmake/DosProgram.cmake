@@ -10,7 +10,9 @@ set(DOS_COMPILE_OPTIONS
     -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
-    -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections)
+    -ffunction-sections -fdata-sections
+    # No sanitizer runtime exists for DOS, whatever the host build uses.
+    -fno-sanitize=all)
 
 # add_dos_program(<target> <FILE.COM> <sources>...)
 function(add_dos_program target file_name)

@@ -32,7 +32,7 @@ public:
         script_.put('\n');
     }
 
-    bool valid() const { return valid_; }
+    [[nodiscard]] bool valid() const { return valid_; }
 
 private:
     void put_value(const char* value, bool first_character_only) {

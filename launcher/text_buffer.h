@@ -7,8 +7,8 @@
 namespace mklaunch {
 
 // Text-mode output: each line feed is stored as CR LF and every other byte
-// as it is. Bytes past the capacity are dropped and mark the buffer as
-// overflowed, so a caller can refuse to pass on a cut text.
+// as it is. Callers size the buffer for the longest text they put; should
+// more come, it is dropped rather than written past the end.
 template <size_t capacity>
 class TextBuffer {
 public:
@@ -21,23 +21,18 @@ public:
         while (*text != '\0') put(*text++);
     }
 
-    const char* bytes() const { return bytes_; }
-    size_t size() const { return size_; }
-    bool overflowed() const { return overflowed_; }
+    [[nodiscard]] const char* bytes() const { return bytes_; }
+    [[nodiscard]] size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
 private:
     void put_byte(char c) {
-        if (size_ < capacity) {
-            bytes_[size_++] = c;
-        } else {
-            overflowed_ = true;
-        }
+        if (size_ < capacity) bytes_[size_++] = c;
     }
 
-    char bytes_[capacity];
+    char bytes_[capacity] = {};
+    // read
     size_t size_ = 0;
-    bool overflowed_ = false;
 };
 
 }  // namespace mklaunch

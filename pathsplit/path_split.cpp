@@ -21,68 +21,94 @@ void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
     copy_cut(dest, capacity, from, to);
 }
 
+// One backward scan over a working copy of the path. The order of its steps
+// decides the odd cases, such as "..", "C:.." and "...".
+class BackwardScan {
+public:
+    // Copies the first characters of path behind a start marker: work_[0]
+    // is NUL, and the character at position p of the path sits at
+    // work_[p + 1].
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): work_ is filled up to end_
+    explicit BackwardScan(const char* path) {
+        work_[0] = '\0';
+        while (end_ <= kWorkingLimit && path[end_ - 1] != '\0') {
+            work_[end_] = path[end_ - 1];
+            ++end_;
+        }
+        work_[end_] = '\0';
+    }
+
+    void split_into(PathParts& parts) {
+        unsigned i = end_ - 1;
+        for (;; --i) {
+            if (i == 0 || is_drive_colon(i)) {
+                // The start ends the directory, or else acts as the
+                // separator before the final component.
+                if (in_dir_) {
+                    copy_cut(parts.dir, work_ + i + 1, work_ + end_);
+                } else {
+                    end_final_component(i, parts);
+                }
+                break;
+            }
+            if (in_dir_) continue;  // all the rest is directory
+            if (work_[i] == '.') {
+                at_dot(i, parts);
+            } else if (is_separator(work_[i])) {
+                end_final_component(i, parts);
+            }
+        }
+        if (is_drive_colon(i)) {
+            parts.drive[0] = work_[1];
+            parts.drive[1] = ':';
+        }
+    }
+
+private:
+    // A colon marks a drive only as the path's second character.
+    [[nodiscard]] bool is_drive_colon(unsigned i) const { return i == 2 && work_[i] == ':'; }
+
+    // Whether the dot at work_[i] ends a final component of "." or "..".
+    [[nodiscard]] bool ends_dot_directory(unsigned i) const {
+        unsigned before = i - 1;
+        if (work_[before] == '.') --before;
+        return before == 0 || is_separator(work_[before]) || is_drive_colon(before);
+    }
+
+    // A dot in the final component: the end of a dot directory, or the
+    // start of the extension unless one was taken.
+    void at_dot(unsigned i, PathParts& parts) {
+        if (i == end_ - 1 && ends_dot_directory(i)) {
+            in_dir_ = true;
+        } else if (!ext_taken_) {
+            copy_cut(parts.ext, work_ + i, work_ + end_);
+            end_ = i;
+            work_[end_] = '\0';
+            ext_taken_ = true;
+        }
+    }
+
+    // The separator before the final component; it stays at the end of dir.
+    void end_final_component(unsigned i, PathParts& parts) {
+        in_dir_ = true;
+        copy_cut(parts.name, work_ + i + 1, work_ + end_);
+        end_ = i + 1;
+        work_[end_] = '\0';
+    }
+
+    char work_[1 + kWorkingLimit + 1];
+    unsigned end_ = 1;  // index of the NUL that ends the buffer as it now stands
+    bool in_dir_ = false;
+    bool ext_taken_ = false;
+};
+
 }  // namespace
 
 PathParts split_path(const char* path) {
     PathParts parts{};
     if (path == nullptr) return parts;
     while (*path == ' ') ++path;
-
-    // work[0] is the start marker; the path is copied from work[1], so the
-    // character at position p of the path sits at work[p + 1].
-    char work[1 + kWorkingLimit + 1];
-    work[0] = '\0';
-    unsigned end = 1;  // index of the NUL that ends the buffer as it now stands
-    while (end <= kWorkingLimit && path[end - 1] != '\0') {
-        work[end] = path[end - 1];
-        ++end;
-    }
-    work[end] = '\0';
-
-    // A colon marks a drive only as the path's second character.
-    auto is_drive_colon = [&work](unsigned i) { return i == 2 && work[i] == ':'; };
-    // Whether the dot at work[i] ends a final component of "." or "..".
-    auto ends_dot_directory = [&](unsigned i) {
-        unsigned before = i - 1;
-        if (work[before] == '.') --before;
-        return before == 0 || is_separator(work[before]) || is_drive_colon(before);
-    };
-
-    bool in_dir = false;
-    bool ext_taken = false;
-    unsigned i = end - 1;
-    for (;; --i) {
-        const char c = work[i];
-        const bool at_start = i == 0 || is_drive_colon(i);
-        if (at_start) {
-            if (in_dir) {
-                copy_cut(parts.dir, work + i + 1, work + end);
-                break;
-            }
-            // Without a directory yet, the start acts as a separator below.
-        } else if (c == '.' && !in_dir) {
-            if (i == end - 1 && ends_dot_directory(i)) in_dir = true;
-            if (in_dir || ext_taken) continue;
-            copy_cut(parts.ext, work + i, work + end);
-            work[i] = '\0';
-            end = i;
-            ext_taken = true;
-            continue;
-        } else if (!is_separator(c) || in_dir) {
-            continue;
-        }
-        // The separator that ends the directory; it stays at the end of dir.
-        in_dir = true;
-        copy_cut(parts.name, work + i + 1, work + end);
-        end = i + 1;
-        work[end] = '\0';
-        if (at_start) break;
-    }
-
-    if (is_drive_colon(i)) {
-        parts.drive[0] = work[1];
-        parts.drive[1] = ':';
-    }
+    BackwardScan(path).split_into(parts);
     return parts;
 }
 

@@ -47,6 +47,8 @@ protected:
     ~Platform() = default;
     Platform(const Platform&) = default;
     Platform& operator=(const Platform&) = default;
+    Platform(Platform&&) = default;
+    Platform& operator=(Platform&&) = default;
 };
 
 }  // namespace mklaunch

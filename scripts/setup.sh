@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(cmake make g++ libgtest-dev dosbox mtools)
+packages=(cmake make g++ libgtest-dev dosbox mtools clang libclang-rt-dev clang-format clang-tidy cppcheck)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

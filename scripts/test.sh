@@ -1,4 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the unit, end-to-end and DOSBox
+# suites; the same suites under AddressSanitizer and UBSan; static analysis;
+# and each fuzz target for FUZZ_SECONDS seconds (default 60).
 source "$(dirname "$0")/setup.sh"
+
+echo "== tests"
 ctest --test-dir build --output-on-failure
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DMKLAUNCH_SANITIZE=ON
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure
+
+echo "== fuzzing"
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== static analysis"
+scripts/lint.sh

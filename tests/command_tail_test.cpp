@@ -44,6 +44,7 @@ TEST(CommandTail, SplitsLikeTheDosStartUpCode) {
         {" \"a b\r", {"a b"}},
         // Nothing after the closing CR counts.
         {"a\rb\r", {"a"}},
+        {std::string("ab\0c d\r", 7), {"ab"}},
         {"\xE9t\xE9\r", {"\xE9t\xE9"}},
     };
     for (const Case& c : cases) {

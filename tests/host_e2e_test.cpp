@@ -16,14 +16,14 @@ namespace {
 
 class HostProgram : public ::testing::Test {
 protected:
-    ProgramResult run(std::vector<std::string> args) const {
+    [[nodiscard]] ProgramResult run(std::vector<std::string> args) const {
         args.insert(args.begin(), MKLAUNCH_BINARY);
         return run_program(args, scratch_.path());
     }
 
     // The whole script, with line 7 for the scratch directory:
     // "cd \tmp\mklaunch-test-...".
-    std::string script(std::initializer_list<std::string> lines_3_to_6) const {
+    [[nodiscard]] std::string script(std::initializer_list<std::string> lines_3_to_6) const {
         std::string text = "echo off\r\ncls\r\n";
         for (const std::string& line : lines_3_to_6) text += line + "\r\n";
         text += "cd ";
@@ -65,7 +65,7 @@ TEST_F(HostProgram, ReplacesALongerScriptWholeAndKeepsItsMode) {
     EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"}));
     struct stat status {};
     ASSERT_EQ(stat(script_path_.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
 }
 
 // A file without write bits is read-only even for root, as on DOS.

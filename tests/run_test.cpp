@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/fake/fake_platform.h"
 #include "tests/support/messages.h"
@@ -104,7 +105,7 @@ TEST(Run, ReportsFileFailures) {
     struct FailureCase {
         const char* what;
         void (*arrange)(FakePlatform&);
-        std::string message;
+        std::string_view message;
         bool file_left;
         std::string content_left;
     };

@@ -19,7 +19,8 @@ size_t split_command_tail(const char* tail, size_t length, char* storage, const 
 
     for (size_t i = 0; i < length && count < max_args; ++i) {
         const char c = tail[i];
-        if (c == '\r') break;
+        // Arguments are C strings, so a NUL ends the tail as the CR does.
+        if (c == '\r' || c == '\0') break;
         if (c == '\\' && i + 1 < length && tail[i + 1] == '"') {
             *out++ = '"';
             ++i;

@@ -14,7 +14,8 @@ constexpr size_t kCommandTailCapacity = 128;
 // counts as one. A double quote begins or ends a quoted stretch, in which
 // blanks and tabs are ordinary; the quote is dropped and ends the argument
 // being built. A backslash directly before a double quote makes it a
-// literal quote. The carriage return ends the tail even inside quotes.
+// literal quote. The carriage return ends the tail even inside quotes, and
+// so does a NUL.
 // Empty arguments are never produced.
 //
 // The arguments are stored NUL-terminated in storage, which must hold

@@ -24,7 +24,7 @@ inline uint16_t offset_of(const void* object) {
 // Calls INT 21h with the given registers and returns them as DOS left
 // them. True when DOS reports success (carry flag clear).
 [[gnu::always_inline]] inline bool int21(Registers& r) {
-    bool failed;
+    bool failed = false;
     asm volatile("int $0x21"
                  : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si)
                  :

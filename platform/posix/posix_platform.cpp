@@ -27,6 +27,7 @@ bool PosixPlatform::current_directory(char* dir, size_t capacity) {
 }
 
 bool PosixPlatform::create_file(const char* name) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         file_ = fd;
@@ -36,7 +37,7 @@ bool PosixPlatform::create_file(const char* name) {
 
     // An existing file is opened without O_TRUNC, so that one which refuses
     // writing keeps its content.
-    fd = open(name, O_WRONLY | O_CLOEXEC);
+    fd = open(name, O_WRONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
     if (fd < 0) return false;
     struct stat status {};
     // Without any write permission bit the file is read-only, for root too,

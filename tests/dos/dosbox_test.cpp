@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/messages.h"
@@ -35,10 +36,10 @@ public:
                    "[midi]\nmpu401=none\nmididevice=none\n[cpu]\ncore=normal\ncycles=max\n");
     }
 
-    const std::string& root() const { return scratch_.path(); }
+    [[nodiscard]] const std::string& root() const { return scratch_.path(); }
 
     // Where a DOS path on a mounted folder lies on the host.
-    std::string host_path(const std::string& dos_path) const {
+    [[nodiscard]] std::string host_path(const std::string& dos_path) const {
         std::string path = root() + "/" + dos_path[0];
         for (char c : dos_path.substr(2)) path += c == '\\' ? '/' : c;
         return path;
@@ -66,7 +67,7 @@ public:
     }
 
     // A file's bytes as DOS left them, or nothing when it is absent.
-    std::optional<std::string> file(const std::string& dos_path) const {
+    [[nodiscard]] std::optional<std::string> file(const std::string& dos_path) const {
         if (dos_path[0] == 'A') {
             const ProgramResult copy =
                 run_program({"mcopy", "-n", "-i", image_, "::" + dos_path.substr(3), "-"}, root());
@@ -147,7 +148,7 @@ struct DosCase {
     std::string command;                // as the batch file has it
     std::optional<std::string> before;  // PROCESS.BAT there beforehand
     std::optional<std::string> after;   // PROCESS.BAT afterwards; none: absent or a directory
-    std::string out;
+    std::string_view out;
     int status;
     bool redirect = true;  // false where a quote would swallow "> OUT.TXT"
 };
@@ -167,9 +168,8 @@ protected:
         for (const DosCase& c : cases()) {
             make_dirs(machine_->host_path(c.dir));
             if (c.before) write_file(machine_->host_path(c.dir + "\\PROCESS.BAT"), *c.before);
-            for (const std::string& line : run_in(c.dir, c.command, c.redirect)) {
-                lines.push_back(line);
-            }
+            const std::vector<std::string> case_lines = run_in(c.dir, c.command, c.redirect);
+            lines.insert(lines.end(), case_lines.begin(), case_lines.end());
         }
         // Let the command processor run what MKLAUNCH wrote; KORVID logs
         // where it ran, and once more where the script left the shell.
@@ -263,10 +263,8 @@ class DosWriteFailure : public ::testing::TestWithParam<char> {};
 
 TEST_P(DosWriteFailure, TakesBackTheIncompleteScript) {
     DosMachine machine;
-    std::vector<std::string> lines{std::string("FAILWR ") + GetParam()};
-    for (const std::string& line : run_in("C:\\WF", "MKLAUNCH C:\\ART\\LOGO.ANS")) {
-        lines.push_back(line);
-    }
+    std::vector<std::string> lines = run_in("C:\\WF", "MKLAUNCH C:\\ART\\LOGO.ANS");
+    lines.insert(lines.begin(), std::string("FAILWR ") + GetParam());
     make_dirs(machine.host_path("C:\\WF"));
     machine.boot(lines);
     EXPECT_EQ(machine.file("C:\\WF\\PROCESS.BAT"), std::nullopt);

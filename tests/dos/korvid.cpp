@@ -17,7 +17,7 @@ const char kLogName[] = "C:\\KORVID.LOG";
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
-    char line[mklaunch::kCommandTailCapacity + 80];
+    char line[mklaunch::kCommandTailCapacity + 80] = {};
     unsigned length = 0;
     for (unsigned i = 1; i <= psp_command_tail[0] && psp_command_tail[i] != '\r'; ++i) {
         line[length++] = static_cast<char>(psp_command_tail[i]);

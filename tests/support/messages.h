@@ -2,15 +2,15 @@
 #ifndef MKLAUNCH_TESTS_SUPPORT_MESSAGES_H
 #define MKLAUNCH_TESTS_SUPPORT_MESSAGES_H
 
-#include <string>
+#include <string_view>
 
 namespace mklaunch::testing {
 
-inline const std::string kCreateMessage =
+inline constexpr std::string_view kCreateMessage =
     "\r\n\aError encountered trying to create PROCESS.BAT!!\r\n";
-inline const std::string kWriteMessage =
+inline constexpr std::string_view kWriteMessage =
     "\r\n\aError encountered trying to write PROCESS.BAT!!\r\n";
-inline const std::string kInvalidMessage =
+inline constexpr std::string_view kInvalidMessage =
     "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n";
 
 }  // namespace mklaunch::testing

@@ -4,13 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace mklaunch::testing {
 
@@ -50,14 +49,19 @@ bool exists(const std::string& path) {
 ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir,
                           const std::vector<std::string>& environment) {
     std::vector<std::string> env_strings;
+    env_strings.reserve(environment.size() + 64);
     for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
     env_strings.insert(env_strings.end(), environment.begin(), environment.end());
     std::vector<char*> env_pointers;
-    for (std::string& e : env_strings) env_pointers.push_back(e.data());
+    env_pointers.reserve(env_strings.size() + 1);
+    std::transform(env_strings.begin(), env_strings.end(), std::back_inserter(env_pointers),
+                   [](std::string& e) { return e.data(); });
     env_pointers.push_back(nullptr);
     std::vector<std::string> args = argv;
     std::vector<char*> arg_pointers;
-    for (std::string& a : args) arg_pointers.push_back(a.data());
+    arg_pointers.reserve(args.size() + 1);
+    std::transform(args.begin(), args.end(), std::back_inserter(arg_pointers),
+                   [](std::string& a) { return a.data(); });
     arg_pointers.push_back(nullptr);
 
     int pipe_ends[2];

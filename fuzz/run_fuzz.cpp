@@ -1,0 +1,101 @@
+// Whole runs against the fake platform with random paths, current drives
+// and directories, an existing file or not, and injected failures. A run
+// either writes exactly seven CR LF lines with status 0, or says one of the
+// three messages with status 1 and leaves no file or the old one untouched.
+// No '%' is ever written alone.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/check.h"
+#include "launcher/run.h"
+#include "platform/fake/fake_platform.h"
+#include "tests/support/messages.h"
+
+using mklaunch::fuzz::check;
+
+namespace {
+
+using mklaunch::testing::kCreateMessage;
+using mklaunch::testing::kInvalidMessage;
+using mklaunch::testing::kWriteMessage;
+
+bool is_seven_lines(const std::string& script) {
+    size_t lines = 0;
+    for (size_t i = 0; i < script.size(); ++i) {
+        const bool line_end = script[i] == '\r' && i + 1 < script.size() && script[i + 1] == '\n';
+        if (line_end) {
+            ++lines;
+            ++i;
+        } else if (script[i] == '\r' || script[i] == '\n') {
+            return false;
+        }
+    }
+    return lines == 7 && script.size() >= 2 && script.compare(script.size() - 2, 2, "\r\n") == 0;
+}
+
+bool percent_signs_paired(const std::string& script) {
+    size_t run = 0;
+    for (char c : script + '\n') {
+        if (c == '%') {
+            ++run;
+        } else if (run % 2 != 0) {
+            return false;
+        } else {
+            run = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    mklaunch::FakePlatform os;
+    os.drive_letter = static_cast<char>('A' + input.ConsumeIntegralInRange(0, 25));
+    os.console = input.ConsumeBool();
+    os.fail_current_directory = input.ConsumeProbability<float>() < 0.05F;
+    os.fail_create = input.ConsumeProbability<float>() < 0.1F;
+    os.fail_write = input.ConsumeProbability<float>() < 0.1F;
+    os.fail_close = input.ConsumeProbability<float>() < 0.1F;
+    if (input.ConsumeProbability<float>() < 0.1F)
+        os.write_limit = input.ConsumeIntegral<uint16_t>();
+    os.file_exists = input.ConsumeBool();
+    if (os.file_exists) {
+        os.file_is_directory = input.ConsumeProbability<float>() < 0.1F;
+        os.file_read_only = input.ConsumeProbability<float>() < 0.1F;
+        os.file_content = input.ConsumeRandomLengthString(64);
+    }
+    const bool has_argument = input.ConsumeBool();
+    os.directory = input.ConsumeRandomLengthString(100);
+    const std::string path = input.ConsumeRemainingBytesAsString();
+    const std::string old_content = os.file_content;
+    const bool old_exists = os.file_exists;
+
+    const int status = mklaunch::run(os, has_argument ? path.c_str() : nullptr);
+
+    check(status == os.exit_status, "status == os.exit_status");
+    check(os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, "end") == 0,
+          "os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, \"end\") == 0");
+    check(!os.file_open, "!os.file_open");
+    if (status == 0) {
+        check(os.stdout_bytes.empty(), "os.stdout_bytes.empty()");
+        check(os.file_exists, "os.file_exists");
+        check(is_seven_lines(os.file_content), "is_seven_lines(os.file_content)");
+        check(percent_signs_paired(os.file_content), "percent_signs_paired(os.file_content)");
+    } else {
+        check(status == 1, "status == 1");
+        check(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||
+                  os.stdout_bytes == kInvalidMessage,
+              "os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage || "
+              "os.stdout_bytes == kInvalidMessage");
+        // A failed write takes the file back; anything else leaves it alone.
+        const bool untouched = os.file_exists == old_exists && os.file_content == old_content;
+        check(os.stdout_bytes == kWriteMessage ? !os.file_exists : untouched,
+              "os.stdout_bytes == kWriteMessage ? !os.file_exists : untouched");
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (in build-fuzz/) and runs each for
+# the given number of seconds (default 60), starting from the seed corpus.
+# Fails on any crash, sanitizer report or broken property; the input that
+# did it is kept in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+CXX=clang++ cmake -S . -B build-fuzz -DMKLAUNCH_FUZZ=ON -DBUILD_TESTING=OFF
+cmake --build build-fuzz -j"$(nproc)"
+mkdir -p build-fuzz/artifacts
+
+run_target() {
+    local target=$1 seeds=$2
+    local corpus
+    corpus=$(mktemp -d)
+    echo "== $target for ${seconds}s"
+    "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/artifacts/"$target"- "$corpus" "$seeds" 2>&1 |
+        grep -E '^(stat::number_of_executed_units|Done|==[0-9]+==|SUMMARY|property broken)' || true
+    local status=${PIPESTATUS[0]}
+    rm -rf "$corpus"
+    return "$status"
+}
+
+run_target split_path_fuzz fuzz/seeds/paths
+run_target command_tail_fuzz fuzz/seeds/command_tails
+run_target run_fuzz fuzz/seeds/paths
