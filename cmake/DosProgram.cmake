@@ -3,11 +3,12 @@
 
 set(DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
-# Small code: arguments in registers, callee pops, no frame pointer, and
-# link-time optimisation, which sees that the platform is always DOS and
-# calls it directly.
+# Small code: arguments in registers, callee pops, no frame pointer, data
+# aligned no more than the ABI asks, no specialised copies of functions, and
+# link-time optimisation across all of it.
 set(DOS_COMPILE_OPTIONS
-    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -flto
+    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -malign-data=abi
+    -fno-ipa-cp -fno-devirtualize-speculatively -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
     -ffunction-sections -fdata-sections

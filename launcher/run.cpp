@@ -11,38 +11,34 @@ constexpr char kCreateFailed[] = "\n\aError encountered trying to create PROCESS
 constexpr char kWriteFailed[] = "\n\aError encountered trying to write PROCESS.BAT!!\n";
 constexpr char kInvalidCharacter[] = "\n\aInvalid character in path; PROCESS.BAT not written!!\n";
 
-// Standard output as a text stream: written at once on a console, held
-// until the process ends when it is redirected to a file.
+// Standard output as a text stream, for the one message a run may have:
+// written at once on a console, held until the process ends when it is
+// redirected to a file.
 class Console {
 public:
     explicit Console(Platform& os) : os_(os), immediate_(os.stdout_is_console()) {}
 
     void report(const char* message) {
-        pending_.put(message);
+        pending_ = message;
         if (immediate_) flush();
     }
 
     void flush() {
-        if (pending_.size() > 0) os_.write_stdout(pending_.bytes(), pending_.size());
-        pending_.clear();
+        if (pending_ == nullptr) return;
+        TextBuffer<sizeof kInvalidCharacter + 8> text;
+        text.put(pending_);
+        os_.write_stdout(text.bytes(), text.size());
+        pending_ = nullptr;
     }
 
 private:
     Platform& os_;
     const bool immediate_;
-    TextBuffer<sizeof kInvalidCharacter + 8> pending_;
+    const char* pending_ = nullptr;
 };
 
-}  // namespace
-
-int run(Platform& os, const char* target_path) {
-    Console console(os);
-    auto finish = [&](int status) {
-        console.flush();
-        os.end(status);
-        return status;
-    };
-
+// Writes the script and returns the exit status, having reported a failure.
+int write_launcher(Platform& os, Console& console, const char* target_path) {
     const PathParts target = split_path(target_path);
 
     // Everything the script needs is gathered and checked before the file is
@@ -50,18 +46,18 @@ int run(Platform& os, const char* target_path) {
     char current_dir[kCurrentDirCapacity];
     if (!os.current_directory(current_dir, sizeof current_dir)) {
         console.report(kCreateFailed);
-        return finish(kScriptNotWritten);
+        return kScriptNotWritten;
     }
     current_dir[sizeof current_dir - 1] = '\0';
     Script script;
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
         console.report(kInvalidCharacter);
-        return finish(kScriptNotWritten);
+        return kScriptNotWritten;
     }
 
     if (!os.create_file(kScriptFileName)) {
         console.report(kCreateFailed);
-        return finish(kScriptNotWritten);
+        return kScriptNotWritten;
     }
     const bool written = os.write_file(script.bytes(), script.size());
     const bool closed = os.close_file();
@@ -69,9 +65,19 @@ int run(Platform& os, const char* target_path) {
         // A partial script would run some of its lines; take it back.
         console.report(kWriteFailed);
         os.remove_file(kScriptFileName);
-        return finish(kScriptNotWritten);
+        return kScriptNotWritten;
     }
-    return finish(kScriptWritten);
+    return kScriptWritten;
+}
+
+}  // namespace
+
+int run(Platform& os, const char* target_path) {
+    Console console(os);
+    const int status = write_launcher(os, console, target_path);
+    console.flush();
+    os.end(status);
+    return status;
 }
 
 }  // namespace mklaunch

@@ -3,6 +3,17 @@
 namespace mklaunch {
 namespace {
 
+// The script, one template per line: "%s" takes the next value whole, "%c"
+// only its first character.
+constexpr char kScriptTemplate[] =
+    "echo off\n"
+    "cls\n"
+    "%s\n"           // the target's drive
+    "cd %s\n"        // its directory without the last character
+    "korvid %s%s\n"  // its name and extension
+    "%c:\n"          // the current drive
+    "cd \\%s\n";     // the current directory
+
 // Bytes that redirect, pipe or break a batch line. None of them can be
 // part of a DOS file or directory name.
 bool changes_batch_line(char c) {
@@ -10,43 +21,32 @@ bool changes_batch_line(char c) {
     return c == '<' || c == '>' || c == '|' || (byte < 0x20 && c != '\t');
 }
 
-class LineWriter {
-public:
-    explicit LineWriter(Script& script) : script_(script) {}
-
-    // Writes one line from a template, then its line end. "%s" stands for
-    // the next value, "%c" for the first character of the next value.
-    void line(const char* pattern, const char* first = nullptr, const char* second = nullptr) {
-        const char* values[] = {first, second};
-        unsigned next = 0;
-        for (const char* p = pattern; *p != '\0'; ++p) {
-            if (p[0] == '%' && (p[1] == 's' || p[1] == 'c') && next < 2) {
-                const char* value = values[next++];
-                if (value == nullptr) value = "";
-                put_value(value, p[1] == 'c');
-                ++p;
-            } else {
-                script_.put(*p);
-            }
+// Writes pattern into out with its placeholders filled from values, in
+// turn; a placeholder past the last value stays empty. Each '%' of a value
+// is doubled, the batch file's escape for it. Returns false when a value
+// holds a byte that would change what its line does.
+bool fill(TextStream& out, const char* pattern, const char* const* values, size_t count) {
+    bool valid = true;
+    for (const char* p = pattern; *p != '\0'; ++p) {
+        if (p[0] != '%' || (p[1] != 's' && p[1] != 'c')) {
+            out.put(*p);
+            continue;
         }
-        script_.put('\n');
-    }
-
-    [[nodiscard]] bool valid() const { return valid_; }
-
-private:
-    void put_value(const char* value, bool first_character_only) {
+        const bool first_character_only = *++p == 'c';
+        const char* value = count > 0 ? *values : "";
+        if (count > 0) {
+            ++values;
+            --count;
+        }
         for (const char* v = value; *v != '\0'; ++v) {
-            if (changes_batch_line(*v)) valid_ = false;
-            if (*v == '%') script_.put('%');
-            script_.put(*v);
+            if (changes_batch_line(*v)) valid = false;
+            if (*v == '%') out.put('%');
+            out.put(*v);
             if (first_character_only) break;
         }
     }
-
-    Script& script_;
-    bool valid_ = true;
-};
+    return valid;
+}
 
 }  // namespace
 
@@ -62,17 +62,10 @@ bool compose_script(Script& script, const PathParts& target, char drive_letter,
     target_dir[dir_length > 0 ? dir_length - 1 : 0] = '\0';
 
     const char drive[] = {drive_letter, '\0'};
-
+    const char* const values[] = {target.drive, target_dir, target.name,
+                                  target.ext,   drive,      current_dir};
     script.clear();
-    LineWriter out(script);
-    out.line("echo off");
-    out.line("cls");
-    out.line("%s", target.drive);
-    out.line("cd %s", target_dir);
-    out.line("korvid %s%s", target.name, target.ext);
-    out.line("%c:", drive);
-    out.line("cd \\%s", current_dir);
-    return out.valid();
+    return fill(script, kScriptTemplate, values, sizeof values / sizeof values[0]);
 }
 
 }  // namespace mklaunch

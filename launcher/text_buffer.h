@@ -1,4 +1,4 @@
-// A fixed-size text stream held in memory.
+// Fixed-size text streams held in memory.
 #ifndef MKLAUNCH_LAUNCHER_TEXT_BUFFER_H
 #define MKLAUNCH_LAUNCHER_TEXT_BUFFER_H
 
@@ -9,30 +9,38 @@ namespace mklaunch {
 // Text-mode output: each line feed is stored as CR LF and every other byte
 // as it is. Callers size the buffer for the longest text they put; should
 // more come, it is dropped rather than written past the end.
-template <size_t capacity>
-class TextBuffer {
+class TextStream {
 public:
-    void put(char c) {
-        if (c == '\n') put_byte('\r');
-        put_byte(c);
-    }
-
-    void put(const char* text) {
-        while (*text != '\0') put(*text++);
-    }
+    void put(char c);
+    void put(const char* text);
 
     [[nodiscard]] const char* bytes() const { return bytes_; }
     [[nodiscard]] size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
-private:
-    void put_byte(char c) {
-        if (size_ < capacity) bytes_[size_++] = c;
-    }
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+    TextStream(TextStream&&) = delete;
+    TextStream& operator=(TextStream&&) = delete;
 
-    char bytes_[capacity] = {};
-    // read
+protected:
+    TextStream(char* bytes, size_t capacity) : bytes_(bytes), capacity_(capacity) {}
+    ~TextStream() = default;
+
+private:
+    char* const bytes_;
+    const size_t capacity_;
     size_t size_ = 0;
+};
+
+// A text stream with its own storage of the given capacity.
+template <size_t capacity>
+class TextBuffer : public TextStream {
+public:
+    TextBuffer() : TextStream(storage_, capacity) {}
+
+private:
+    char storage_[capacity] = {};
 };
 
 }  // namespace mklaunch

@@ -8,32 +8,29 @@ size_t split_command_tail(const char* tail, size_t length, char* storage, const 
     char* argument = storage;  // start of the argument being built
     char* out = storage;
     bool quoted = false;
-
-    // Ends the argument being built, if it has any characters.
-    auto end_argument = [&] {
-        if (out == argument) return;
-        *out++ = '\0';
-        args[count++] = argument;
-        argument = out;
-    };
-
-    for (size_t i = 0; i < length && count < max_args; ++i) {
-        const char c = tail[i];
+    size_t i = 0;
+    while (count < max_args) {
         // Arguments are C strings, so a NUL ends the tail as the CR does.
-        if (c == '\r' || c == '\0') break;
-        if (c == '\\' && i + 1 < length && tail[i + 1] == '"') {
+        const bool at_end = i >= length || tail[i] == '\r' || tail[i] == '\0';
+        const char c = at_end ? '\0' : tail[i++];
+        if (c == '\\' && i < length && tail[i] == '"') {
             *out++ = '"';
             ++i;
-        } else if (c == '"') {
-            end_argument();
-            quoted = !quoted;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            end_argument();
-        } else {
-            *out++ = c;
+            continue;
         }
+        const bool separates = at_end || c == '"' || (!quoted && (c == ' ' || c == '\t'));
+        if (!separates) {
+            *out++ = c;
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (out != argument) {
+            *out++ = '\0';
+            args[count++] = argument;
+            argument = out;
+        }
+        if (at_end) break;
     }
-    if (count < max_args) end_argument();
     return count;
 }
 
