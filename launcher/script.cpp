@@ -3,17 +3,6 @@
 namespace mklaunch {
 namespace {
 
-// The script, one template per line: "%s" takes the next value whole, "%c"
-// only its first character.
-constexpr char kScriptTemplate[] =
-    "echo off\n"
-    "cls\n"
-    "%s\n"           // the target's drive
-    "cd %s\n"        // its directory without the last character
-    "korvid %s%s\n"  // its name and extension
-    "%c:\n"          // the current drive
-    "cd \\%s\n";     // the current directory
-
 // Bytes that redirect, pipe or break a batch line. None of them can be
 // part of a DOS file or directory name.
 bool changes_batch_line(char c) {

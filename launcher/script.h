@@ -13,12 +13,24 @@ namespace mklaunch {
 // Room for the current directory: 80 characters and the NUL.
 constexpr size_t kCurrentDirCapacity = 81;
 
-// The longest script: every substituted byte doubled, each line with CR LF.
+// The script, one template per line: "%s" takes the next value whole, "%c"
+// only its first character.
+constexpr char kScriptTemplate[] =
+    "echo off\n"
+    "cls\n"
+    "%s\n"           // the target's drive
+    "cd %s\n"        // its directory without the last character
+    "korvid %s%s\n"  // its name and extension
+    "%c:\n"          // the current drive
+    "cd \\%s\n";     // the current directory
+constexpr size_t kScriptLines = 7;
+
+// The longest script: the template with a CR before each line feed, and
+// every byte of every value doubled.
 constexpr size_t kScriptCapacity =
-    sizeof "echo off\r\n" + sizeof "cls\r\n" + (sizeof PathParts::drive * 2 + 2) +
-    (sizeof "cd " + sizeof PathParts::dir * 2 + 2) +
-    (sizeof "korvid " + (sizeof PathParts::name + sizeof PathParts::ext) * 2 + 2) +
-    (sizeof "%c:\r\n" + 2) + (sizeof "cd \\" + kCurrentDirCapacity * 2 + 2);
+    sizeof kScriptTemplate + kScriptLines +
+    2 * (sizeof PathParts::drive + sizeof PathParts::dir + sizeof PathParts::name +
+         sizeof PathParts::ext + 1 + kCurrentDirCapacity);
 
 using Script = TextBuffer<kScriptCapacity>;
 

@@ -23,6 +23,10 @@ std::string script(std::initializer_list<std::string> lines_3_to_7) {
     return text;
 }
 
+// Every value at its longest and made of '%', each of which is doubled.
+const std::string kLongestPath =
+    "%:\\" + std::string(63, '%') + "\\" + std::string(8, '%') + ".%%%";
+
 // The '|' is the 81st character, past what the split looks at.
 const std::string kPipePastTheCut = "C:\\" + std::string(77, 'A') + "|";
 
@@ -58,6 +62,10 @@ TEST(Run, WritesTheSevenLines) {
         {"C:\\ART\\ABCDEFGH>.ANS|", 'C', "",
          script({"C:", "cd \\ART", "korvid ABCDEFGH.ANS", "C:", "cd \\"})},
         {kPipePastTheCut.c_str(), 'C', "", script({"C:", "cd ", "korvid AAAAAAAA", "C:", "cd \\"})},
+        {kLongestPath.c_str(), 'C', std::string(80, '%'),
+         script({"%%:", "cd \\" + std::string(126, '%'),
+                 "korvid " + std::string(16, '%') + "." + std::string(6, '%'),
+                 "C:", "cd \\" + std::string(160, '%')})},
         {"C:\\ART\\LOGO.ANS", 'C', std::string(80, 'D'),
          script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\" + std::string(80, 'D')})},
     };
