@@ -3,11 +3,12 @@
 
 set(DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 
-# Small code: arguments in registers, callee pops, no frame pointer, data
-# aligned no more than the ABI asks, no specialised copies of functions, and
-# link-time optimisation across all of it.
+# Small code: arguments in registers, callee pops, no frame pointer, the
+# stack and data aligned no more than the ABI asks, no specialised copies of
+# functions, and link-time optimisation across all of it.
 set(DOS_COMPILE_OPTIONS
-    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -malign-data=abi
+    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -mpreferred-stack-boundary=2
+    -malign-data=abi
     -fno-ipa-cp -fno-devirtualize-speculatively -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables

@@ -19,52 +19,52 @@ constexpr uint16_t kKeptAttributes = 0x27;  // read-only, hidden, system, archiv
 // Write (40h): true when all count bytes were written.
 bool write_handle(uint16_t handle, const char* bytes, size_t count) {
     const auto wanted = static_cast<uint16_t>(count);
-    Registers r{0x4000, handle, wanted, offset_of(bytes), 0};
+    Registers r{0x4000, handle, wanted, offset_of(bytes)};
     return int21(r) && r.ax == wanted;
 }
 
 bool close_handle(uint16_t handle) {
-    Registers r{0x3e00, handle, 0, 0, 0};
+    Registers r{0x3e00, handle, 0, 0};
     return int21(r);
 }
 
 }  // namespace
 
 char DosPlatform::current_drive_letter() {
-    Registers r{0x1900, 0, 0, 0, 0};
+    Registers r{0x1900, 0, 0, 0};
     int21(r);
     return static_cast<char>('A' + (r.ax & 0xff));
 }
 
 bool DosPlatform::current_directory(char* dir, size_t capacity) {
     if (capacity < kDirectoryBufferSize) return false;
-    Registers r{0x4700, 0, 0, 0 /* current drive */, offset_of(dir)};
-    return int21(r);
+    Registers r{0x4700, 0, 0, 0 /* the current drive */};
+    return int21(r, dir);
 }
 
 // Create File (3Ch): a new file, or an existing one cut to length 0.
 bool DosPlatform::create_with(const char* name, uint16_t attributes) {
-    Registers r{0x3c00, 0, attributes, offset_of(name), 0};
+    Registers r{0x3c00, 0, attributes, offset_of(name)};
     if (!int21(r)) return false;
     file_ = r.ax;
     return true;
 }
 
 bool DosPlatform::create_file(const char* name) {
-    Registers exists{0x4300, 0, 0, offset_of(name), 0};
+    Registers exists{0x4300, 0, 0, offset_of(name)};
     if (!int21(exists)) return create_with(name, kNormalFile);
 
     // An existing file is opened for writing, which fails when it is
     // read-only or a directory, and cut to length 0 by a write of no bytes,
     // which keeps its attributes.
-    Registers r{0x3d01, 0, 0, offset_of(name), 0};
+    Registers r{0x3d01, 0, 0, offset_of(name)};
     if (!int21(r)) return false;
     file_ = r.ax;
     write_handle(file_, name, 0);
 
     // Some drivers ignore that write and keep the old length, so that the
     // old tail would outlive the new script; Create File truncates there.
-    Registers seek_end{0x4202, file_, 0, 0, 0};
+    Registers seek_end{0x4202, file_, 0, 0};
     if (int21(seek_end) && seek_end.ax == 0 && seek_end.dx == 0) return true;
     close_handle(file_);
     return create_with(name, exists.cx & kKeptAttributes);
@@ -79,12 +79,12 @@ bool DosPlatform::close_file() {
 }
 
 void DosPlatform::remove_file(const char* name) {
-    Registers r{0x4100, 0, 0, offset_of(name), 0};
+    Registers r{0x4100, 0, 0, offset_of(name)};
     int21(r);
 }
 
 bool DosPlatform::stdout_is_console() {
-    Registers r{0x4400, kStdout, 0, 0, 0};
+    Registers r{0x4400, kStdout, 0, 0};
     return int21(r) && (r.dx & kCharacterDevice) != 0;
 }
 
@@ -93,7 +93,7 @@ void DosPlatform::write_stdout(const char* bytes, size_t count) {
 }
 
 void DosPlatform::end(int status) {
-    Registers r{static_cast<uint16_t>(0x4c00 | (status & 0xff)), 0, 0, 0, 0};
+    Registers r{static_cast<uint16_t>(0x4c00 | (status & 0xff)), 0, 0, 0};
     int21(r);
     __builtin_unreachable();
 }

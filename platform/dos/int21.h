@@ -6,14 +6,14 @@
 
 namespace mklaunch::dos {
 
-// The registers a DOS call takes and returns. Pointers are offsets in the
-// program's one segment, which DS already names.
+// The registers a DOS call takes and returns; SI, which one call needs, is
+// passed apart. Pointers are offsets in the program's one segment, which DS
+// already names.
 struct Registers {
     uint16_t ax;
     uint16_t bx;
     uint16_t cx;
     uint16_t dx;
-    uint16_t si;
 };
 
 // The 16-bit offset of an object in the program's segment.
@@ -26,7 +26,18 @@ inline uint16_t offset_of(const void* object) {
 [[gnu::always_inline]] inline bool int21(Registers& r) {
     bool failed = false;
     asm volatile("int $0x21"
-                 : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si)
+                 : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
+                 :
+                 : "memory");
+    return !failed;
+}
+
+// The same for the one call that also takes a pointer in SI.
+[[gnu::always_inline]] inline bool int21(Registers& r, void* si) {
+    bool failed = false;
+    uint16_t si_offset = offset_of(si);
+    asm volatile("int $0x21"
+                 : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si_offset)
                  :
                  : "memory");
     return !failed;

@@ -24,30 +24,30 @@ extern "C" [[noreturn]] void dos_main() {
     }
     line[length++] = '|';
 
-    Registers drive{0x1900, 0, 0, 0, 0};
+    Registers drive{0x1900, 0, 0, 0};
     int21(drive);
     line[length++] = static_cast<char>('A' + (drive.ax & 0xff));
     line[length++] = ':';
     line[length++] = '\\';
-    Registers directory{0x4700, 0, 0, 0, offset_of(line + length)};
-    int21(directory);
+    Registers directory{0x4700, 0, 0, 0 /* the current drive */};
+    int21(directory, line + length);
     while (line[length] != '\0') ++length;
     line[length++] = '\r';
     line[length++] = '\n';
 
-    Registers log{0x3d01, 0, 0, offset_of(kLogName), 0};
+    Registers log{0x3d01, 0, 0, offset_of(kLogName)};
     if (!int21(log)) {
-        log = Registers{0x3c00, 0, 0, offset_of(kLogName), 0};
+        log = Registers{0x3c00, 0, 0, offset_of(kLogName)};
         int21(log);
     }
     const uint16_t handle = log.ax;
-    Registers seek_end{0x4202, handle, 0, 0, 0};
+    Registers seek_end{0x4202, handle, 0, 0};
     int21(seek_end);
-    Registers write{0x4000, handle, static_cast<uint16_t>(length), offset_of(line), 0};
+    Registers write{0x4000, handle, static_cast<uint16_t>(length), offset_of(line)};
     int21(write);
-    Registers close{0x3e00, handle, 0, 0, 0};
+    Registers close{0x3e00, handle, 0, 0};
     int21(close);
-    Registers end{0x4c00, 0, 0, 0, 0};
+    Registers end{0x4c00, 0, 0, 0};
     int21(end);
     __builtin_unreachable();
 }
