@@ -1,9 +1,10 @@
-# Sourced by the other scripts: installs the Debian packages the build and
-# the tests need (when run as root), then configures and builds in build/.
+# Sourced by the other scripts: installs the Debian packages the build needs,
+# and those a script lists in extra_packages (when run as root), then
+# configures and builds in build/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(cmake make g++ libgtest-dev dosbox mtools clang libclang-rt-dev clang-format clang-tidy cppcheck)
+packages=(cmake make g++ libgtest-dev git ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
