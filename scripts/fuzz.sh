@@ -13,15 +13,20 @@ mkdir -p build-fuzz/artifacts
 
 run_target() {
     local target=$1 seeds=$2
-    local corpus
+    local corpus log status=0
     corpus=$(mktemp -d)
+    log=build-fuzz/artifacts/$target.log
     echo "== $target for ${seconds}s"
     "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix=build-fuzz/artifacts/"$target"- "$corpus" "$seeds" 2>&1 |
-        grep -E '^(stat::number_of_executed_units|Done|==[0-9]+==|SUMMARY|property broken)' || true
-    local status=${PIPESTATUS[0]}
+        -artifact_prefix=build-fuzz/artifacts/"$target"- "$corpus" "$seeds" > "$log" 2>&1 ||
+        status=$?
     rm -rf "$corpus"
-    return "$status"
+    if ((status != 0)); then
+        tail -n 40 "$log"
+        echo "$target failed (status $status); the input is in build-fuzz/artifacts/" >&2
+        return "$status"
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$log"
 }
 
 run_target split_path_fuzz fuzz/seeds/paths
