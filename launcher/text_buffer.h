@@ -28,6 +28,8 @@ protected:
     ~TextStream() = default;
 
 private:
+    void put_byte(char c);
+
     char* const bytes_;
     const size_t capacity_;
     size_t size_ = 0;
