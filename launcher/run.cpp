@@ -25,7 +25,8 @@ public:
 
     void flush() {
         if (pending_ == nullptr) return;
-        TextBuffer<sizeof kInvalidCharacter + 8> text;
+        // Room for the longest message and a CR before each of its two line feeds.
+        TextBuffer<sizeof kInvalidCharacter + 2> text;
         text.put(pending_);
         os_.write_stdout(text.bytes(), text.size());
         pending_ = nullptr;
