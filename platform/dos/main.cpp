@@ -10,6 +10,8 @@ extern "C" const unsigned char psp_command_tail[mklaunch::kCommandTailCapacity +
 extern "C" [[noreturn]] void dos_main() {
     char storage[mklaunch::kCommandTailCapacity + 1];
     const char* first = nullptr;
+    // The tail holds at most 127 characters before its CR; a larger length
+    // byte would reach past the PSP.
     const size_t length = psp_command_tail[0] < mklaunch::kCommandTailCapacity
                               ? psp_command_tail[0]
                               : mklaunch::kCommandTailCapacity - 1;
