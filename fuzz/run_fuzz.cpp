@@ -12,7 +12,7 @@
 #include "fuzz/check.h"
 #include "launcher/run.h"
 #include "platform/fake/fake_platform.h"
-#include "tests/support/messages.h"
+#include "tests/support/expected_output.h"
 
 using mklaunch::fuzz::check;
 

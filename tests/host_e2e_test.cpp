@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/messages.h"
+#include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
 
 namespace mklaunch::testing {
@@ -24,11 +24,11 @@ protected:
     // The whole script, with line 7 for the scratch directory:
     // "cd \tmp\mklaunch-test-...".
     [[nodiscard]] std::string script(std::initializer_list<std::string> lines_3_to_6) const {
-        std::string text = "echo off\r\ncls\r\n";
-        for (const std::string& line : lines_3_to_6) text += line + "\r\n";
-        text += "cd ";
-        for (char c : scratch_.path()) text += c == '/' ? '\\' : c;
-        return text + "\r\n";
+        std::string line_7 = "cd ";
+        for (char c : scratch_.path()) line_7 += c == '/' ? '\\' : c;
+        std::vector<std::string> lines(lines_3_to_6);
+        lines.push_back(line_7);
+        return launcher_script(lines);
     }
 
     ScratchDir scratch_;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "tests/support/messages.h"
+#include "tests/support/expected_output.h"
 
 namespace mklaunch {
 namespace {
@@ -16,11 +16,9 @@ using testing::kCreateMessage;
 using testing::kInvalidMessage;
 using testing::kWriteMessage;
 
-// The whole file for the five lines that vary, each ended by CR LF.
-std::string script(std::initializer_list<std::string> lines_3_to_7) {
-    std::string text = "echo off\r\ncls\r\n";
-    for (const std::string& line : lines_3_to_7) text += line + "\r\n";
-    return text;
+// The whole file for the five lines that vary.
+std::string script(const std::vector<std::string>& lines_3_to_7) {
+    return testing::launcher_script(lines_3_to_7);
 }
 
 // Every value at its longest and made of '%', each of which is doubled.

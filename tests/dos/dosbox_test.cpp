@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/messages.h"
+#include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
 
 namespace mklaunch::testing {
@@ -119,11 +119,15 @@ std::vector<std::string> run_in(const std::string& dir, const std::string& comma
             "if errorlevel 1 echo ONE> EL1.TXT", "if errorlevel 2 echo TWO> EL2.TXT"};
 }
 
+// The DOS path of a file in dir, which may be a drive's root ("C:\").
+std::string in_dir(const std::string& dir, const char* name) {
+    return (dir.back() == '\\' ? dir : dir + "\\") + name;
+}
+
 // ERRORLEVEL as run_in keeps it.
 int status_in(const DosMachine& machine, const std::string& dir) {
-    const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
-    const std::string one = machine.file(prefix + "EL1.TXT").value_or("");
-    const std::string two = machine.file(prefix + "EL2.TXT").value_or("");
+    const std::string one = machine.file(in_dir(dir, "EL1.TXT")).value_or("");
+    const std::string two = machine.file(in_dir(dir, "EL2.TXT")).value_or("");
     if (two == "TWO\r\n") return 2;
     if (one == "ONE\r\n" && two.empty()) return 1;
     if (one.empty() && two.empty()) return 0;
@@ -132,9 +136,9 @@ int status_in(const DosMachine& machine, const std::string& dir) {
 
 // The whole script for lines 3 to 5, returning to dir.
 std::string script(const std::string& dir, std::initializer_list<std::string> lines_3_to_5) {
-    std::string text = "echo off\r\ncls\r\n";
-    for (const std::string& line : lines_3_to_5) text += line + "\r\n";
-    return text + dir.substr(0, 2) + "\r\ncd " + dir.substr(2) + "\r\n";
+    std::vector<std::string> lines(lines_3_to_5);
+    lines.insert(lines.end(), {dir.substr(0, 2), "cd " + dir.substr(2)});
+    return launcher_script(lines);
 }
 
 const std::string kLongOldScript = [] {
@@ -228,10 +232,9 @@ DosMachine* DosProgram::machine_ = nullptr;
 TEST_F(DosProgram, WritesTheScriptForEachCommandLine) {
     for (const DosCase& c : cases()) {
         SCOPED_TRACE(c.command + " in " + c.dir);
-        const std::string prefix = c.dir.back() == '\\' ? c.dir : c.dir + "\\";
-        EXPECT_EQ(machine_->file(prefix + "PROCESS.BAT"), c.after);
+        EXPECT_EQ(machine_->file(in_dir(c.dir, "PROCESS.BAT")), c.after);
         if (c.redirect) {
-            EXPECT_EQ(machine_->file(prefix + "OUT.TXT"), c.out);
+            EXPECT_EQ(machine_->file(in_dir(c.dir, "OUT.TXT")), c.out);
         }
         EXPECT_EQ(status_in(*machine_, c.dir), c.status);
     }
