@@ -41,14 +41,18 @@ bool fill(TextStream& out, const char* pattern, const char* const* values, size_
 
 bool compose_script(Script& script, const PathParts& target, char drive_letter,
                     const char* current_dir) {
-    // Line 4 drops the directory's last character, normally its separator.
+    // Line 4 is read by the command processor, which may take a '/' for a
+    // switch, so every separator is written as '\'. The directory's last
+    // character, normally its trailing separator, is dropped; the root keeps
+    // its one separator, as "cd" alone would not change directory.
     char target_dir[sizeof target.dir];
     size_t dir_length = 0;
-    while (target.dir[dir_length] != '\0') {
-        target_dir[dir_length] = target.dir[dir_length];
-        ++dir_length;
+    for (; target.dir[dir_length] != '\0'; ++dir_length) {
+        const char c = target.dir[dir_length];
+        target_dir[dir_length] = c == '/' ? '\\' : c;
     }
-    target_dir[dir_length > 0 ? dir_length - 1 : 0] = '\0';
+    const bool is_root = dir_length == 1 && target_dir[0] == '\\';
+    target_dir[dir_length > 0 && !is_root ? dir_length - 1 : dir_length] = '\0';
 
     const char drive[] = {drive_letter, '\0'};
     const char* const values[] = {target.drive, target_dir, target.name,

@@ -163,7 +163,7 @@ protected:
         machine_ = new DosMachine;
         machine_->mount_folder('D');
         machine_->mount_floppy_image({{"PROCESS.BAT", kLongOldScript}});
-        make_dirs(machine_->host_path("C:\\ART"));
+        make_dirs(machine_->host_path("C:\\ART\\SUB"));
         make_dirs(machine_->host_path("C:\\WORK\\RUN"));
         make_dirs(machine_->host_path("C:\\CASES\\DIR\\PROCESS.BAT"));
         make_dirs(machine_->host_path("D:\\PICS"));
@@ -177,10 +177,12 @@ protected:
         }
         // Let the command processor run what MKLAUNCH wrote; KORVID logs
         // where it ran, and once more where the script left the shell.
-        lines.insert(lines.end(), {"C:", "cd \\WORK\\RUN", "MKLAUNCH C:\\ART\\LOGO.ANS",
-                                   "call PROCESS.BAT", "KORVID back", "MKLAUNCH D:\\PICS\\SUN.ANS",
-                                   "call PROCESS.BAT", "KORVID back", "MKLAUNCH C:\\ART\\100%%.ANS",
-                                   "call PROCESS.BAT", "KORVID back"});
+        lines.insert(lines.end(),
+                     {"C:", "cd \\WORK\\RUN", "MKLAUNCH C:\\ART\\LOGO.ANS", "call PROCESS.BAT",
+                      "KORVID back", "MKLAUNCH D:\\PICS\\SUN.ANS", "call PROCESS.BAT",
+                      "KORVID back", "MKLAUNCH C:\\ART\\100%%.ANS", "call PROCESS.BAT",
+                      "KORVID back", "MKLAUNCH C:\\LOGO.ANS", "call PROCESS.BAT", "KORVID back",
+                      "MKLAUNCH C:/ART/SUB/X.ANS", "call PROCESS.BAT", "KORVID back"});
         machine_->boot(lines);
     }
 
@@ -205,6 +207,10 @@ protected:
              script("C:\\CASES\\LITERAL", {"C:", "cd \\ART", "korvid A\"B.ANS"}), "", 0, false},
             {"C:\\CASES\\UNCLOSED", "MKLAUNCH \"C:\\ART\\X.ANS", std::nullopt,
              script("C:\\CASES\\UNCLOSED", {"C:", "cd \\ART", "korvid X.ANS"}), "", 0, false},
+            {"C:\\CASES\\SLASHES", "MKLAUNCH C:/ART/SUB/X.ANS", std::nullopt,
+             script("C:\\CASES\\SLASHES", {"C:", "cd \\ART\\SUB", "korvid X.ANS"}), "", 0},
+            {"C:\\CASES\\ROOT", "MKLAUNCH D:\\SUN.ANS", std::nullopt,
+             script("C:\\CASES\\ROOT", {"D:", "cd \\", "korvid SUN.ANS"}), "", 0},
             {"C:\\", "MKLAUNCH LOGO.ANS", std::nullopt,
              script("C:\\", {"", "cd ", "korvid LOGO.ANS"}), "", 0},
             {"D:\\DATA", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt,
@@ -245,7 +251,9 @@ TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {
     EXPECT_EQ(machine_->file("C:\\KORVID.LOG"),
               " LOGO.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n"
               " SUN.ANS|D:\\PICS\r\n back|C:\\WORK\\RUN\r\n"
-              " 100%.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n");
+              " 100%.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n"
+              " LOGO.ANS|C:\\\r\n back|C:\\WORK\\RUN\r\n"
+              " X.ANS|C:\\ART\\SUB\r\n back|C:\\WORK\\RUN\r\n");
 }
 
 // DOSBox enforces a read-only host file only for an unprivileged user.
