@@ -7,7 +7,7 @@ set(DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/platform/dos/com.ld)
 # stack and data aligned no more than the ABI asks, no specialised copies of
 # functions, and link-time optimisation across all of it.
 set(DOS_COMPILE_OPTIONS
-    -m16 -march=i386 -mregparm=3 -mrtd -Os -fomit-frame-pointer -mpreferred-stack-boundary=2
+    -m16 -march=i386 -mregparm=3 -mrtd -Oz -fomit-frame-pointer -mpreferred-stack-boundary=2
     -malign-data=abi
     -fno-ipa-cp -fno-devirtualize-speculatively -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics

@@ -1,19 +1,19 @@
 #include "launcher/run.h"
 
 #include "launcher/script.h"
-#include "launcher/text_buffer.h"
 #include "pathsplit/path_split.h"
 
 namespace mklaunch {
 namespace {
 
-constexpr char kCreateFailed[] = "\n\aError encountered trying to create PROCESS.BAT!!\n";
-constexpr char kWriteFailed[] = "\n\aError encountered trying to write PROCESS.BAT!!\n";
-constexpr char kInvalidCharacter[] = "\n\aInvalid character in path; PROCESS.BAT not written!!\n";
+// The messages as written: DOS text, each line ended by CR LF.
+constexpr char kCreateFailed[] = "\r\n\aError encountered trying to create PROCESS.BAT!!\r\n";
+constexpr char kWriteFailed[] = "\r\n\aError encountered trying to write PROCESS.BAT!!\r\n";
+constexpr char kInvalidCharacter[] =
+    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n";
 
-// Standard output as a text stream, for the one message a run may have:
-// written at once on a console, held until the process ends when it is
-// redirected to a file.
+// Standard output, for the one message a run may have: written at once on
+// a console, held until the process ends when it is redirected to a file.
 class Console {
 public:
     explicit Console(Platform& os) : os_(os), immediate_(os.stdout_is_console()) {}
@@ -25,10 +25,9 @@ public:
 
     void flush() {
         if (pending_ == nullptr) return;
-        // Room for the longest message and a CR before each of its two line feeds.
-        TextBuffer<sizeof kInvalidCharacter + 2> text;
-        text.put(pending_);
-        os_.write_stdout(text.bytes(), text.size());
+        size_t size = 0;
+        while (pending_[size] != '\0') ++size;
+        os_.write_stdout(pending_, size);
         pending_ = nullptr;
     }
 

@@ -25,11 +25,14 @@ void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
 // decides the odd cases, such as "..", "C:.." and "...".
 class BackwardScan {
 public:
+    // The working copy lives in the caller's buffer rather than in the scan
+    // object, so that the scan's few counters can stay in registers.
+    using Buffer = char[1 + kWorkingLimit + 1];
+
     // Copies the first characters of path behind a start marker: work_[0]
     // is NUL, and the character at position p of the path sits at
     // work_[p + 1].
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): work_ is filled up to end_
-    explicit BackwardScan(const char* path) {
+    BackwardScan(const char* path, Buffer& work) : work_(work) {
         work_[0] = '\0';
         while (end_ <= kWorkingLimit && path[end_ - 1] != '\0') {
             work_[end_] = path[end_ - 1];
@@ -96,7 +99,7 @@ private:
         work_[end_] = '\0';
     }
 
-    char work_[1 + kWorkingLimit + 1];
+    Buffer& work_;
     unsigned end_ = 1;  // index of the NUL that ends the buffer as it now stands
     bool in_dir_ = false;
     bool ext_taken_ = false;
@@ -108,7 +111,8 @@ PathParts split_path(const char* path) {
     PathParts parts{};
     if (path == nullptr) return parts;
     while (*path == ' ') ++path;
-    BackwardScan(path).split_into(parts);
+    BackwardScan::Buffer work;
+    BackwardScan(path, work).split_into(parts);
     return parts;
 }
 

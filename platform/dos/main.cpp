@@ -2,10 +2,21 @@
 #include "launcher/run.h"
 #include "platform/dos/command_tail.h"
 #include "platform/dos/dos_platform.h"
+#include "platform/dos/usage.h"
 
 // The command tail in the program segment prefix (placed by the linker
 // script): a length byte, then the text ended by a carriage return.
 extern "C" const unsigned char psp_command_tail[mklaunch::kCommandTailCapacity + 1];
+
+namespace {
+
+// "/?" as the first argument asks for the usage. '?' cannot be part of a
+// DOS file name, so no path is lost to it.
+bool is_usage_request(const char* argument) {
+    return argument != nullptr && argument[0] == '/' && argument[1] == '?' && argument[2] == '\0';
+}
+
+}  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
     char storage[mklaunch::kCommandTailCapacity + 1];
@@ -18,6 +29,10 @@ extern "C" [[noreturn]] void dos_main() {
     mklaunch::split_command_tail(reinterpret_cast<const char*>(psp_command_tail + 1), length,
                                  storage, &first, 1);
     mklaunch::DosPlatform os;
+    if (is_usage_request(first)) {
+        os.write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
+        os.end(0);
+    }
     mklaunch::run(os, first);
     __builtin_unreachable();
 }

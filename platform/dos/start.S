@@ -6,12 +6,48 @@
 // in 16-bit mode (.code16gcc): it addresses through 32-bit registers and
 // calls with 32-bit return addresses, so the top half of ESP must be zero
 // and dos_main is reached with a 32-bit call.
+//
+// Everything up to the 386 check runs on any 8086 and any DOS, so that an
+// older machine gets a message rather than a hang.
 
     .code16
+    .arch i8086
     .section .text.start, "ax"
     .globl _start
 _start:
     cld
+    // DOS 1 has no handles and no exit status: Get DOS Version reports
+    // major version 0 there. Say so and end through INT 20h.
+    mov     $0x3000, %ax
+    int     $0x21
+    cmp     $2, %al
+    jae     have_dos2
+    mov     $needs_dos2, %dx
+    mov     $0x09, %ah
+    int     $0x21
+    int     $0x20
+have_dos2:
+    // FLAGS bits 12 to 15 always read as 1 on an 8086 or 80186 and as 0 on
+    // a 286 in real mode; only a 386 lets a program set bits 12 to 14.
+    pushf
+    pushf
+    pop     %ax
+    or      $0x7000, %ax
+    push    %ax
+    popf
+    pushf
+    pop     %ax
+    popf
+    and     $0xf000, %ax
+    cmp     $0x7000, %ax
+    je      have_386
+    mov     $needs_386, %dx
+    mov     $0x09, %ah
+    int     $0x21
+    mov     $0x4c01, %ax
+    int     $0x21
+have_386:
+    .arch generic32             // 386 instructions from here on
     // The uninitialised data is not part of the image; zero it here.
     mov     $__bss_start, %di
     mov     $__bss_end, %cx
@@ -23,3 +59,10 @@ _start:
     // dos_main ends the process; should it return, end with status 255.
     mov     $0x4cff, %ax
     int     $0x21
+
+    // Print String (09h) texts, ended by '$'.
+    .section .rodata.start, "a"
+needs_dos2:
+    .ascii  "This program needs DOS 2.0 or later.\r\n$"
+needs_386:
+    .ascii  "This program needs a 386 or later.\r\n$"

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/usage.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
 
@@ -217,6 +218,10 @@ protected:
              script("D:\\DATA", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
             {"C:\\CASES\\PERCENT", "MKLAUNCH C:\\ART\\100%%.ANS", std::nullopt,
              script("C:\\CASES\\PERCENT", {"C:", "cd \\ART", "korvid 100%%.ANS"}), "", 0},
+            // "/?" shows the usage and touches no file.
+            {"C:\\CASES\\HELP", "MKLAUNCH /?", std::nullopt, std::nullopt, kDosUsage, 0},
+            {"C:\\CASES\\HELPOLD", "MKLAUNCH /? C:\\ART\\LOGO.ANS", "old\r\n", "old\r\n", kDosUsage,
+             0},
             {"C:\\CASES\\REFUSED", "MKLAUNCH \"C:\\ART\\A>B.ANS\"", "old\r\n", "old\r\n",
              kInvalidMessage, 1},
             {"C:\\CASES\\DIR", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt, std::nullopt,
@@ -254,6 +259,44 @@ TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {
               " 100%.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n"
               " LOGO.ANS|C:\\\r\n back|C:\\WORK\\RUN\r\n"
               " X.ANS|C:\\ART\\SUB\r\n back|C:\\WORK\\RUN\r\n");
+}
+
+TEST(DosUsage, NamesTheProgramItsVersionAndSyntax) {
+    const std::string usage(kDosUsage);
+    EXPECT_EQ(usage.rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << usage;
+    EXPECT_NE(usage.find("\r\nMKLAUNCH [drive:][path]filename\r\n"), std::string::npos);
+    for (size_t line = 0, end = 0; (end = usage.find("\r\n", line)) != std::string::npos;
+         line = end + 2) {
+        EXPECT_LE(end - line, 79U) << usage.substr(line, end - line);
+    }
+}
+
+// Under DOS 1 the program says so and ends before it touches any file;
+// with the version back it works again.
+TEST(DosVersion, RefusesDos1) {
+    DosMachine machine;
+    write_file(machine.host_path("C:\\OLD\\PROCESS.BAT"), "old\r\n");
+    make_dirs(machine.host_path("C:\\NEW"));
+    make_dirs(machine.host_path("C:\\AGAIN"));
+    std::vector<std::string> lines{"ver set 1 10"};
+    for (const char* dir : {"C:\\OLD", "C:\\NEW"}) {
+        const std::vector<std::string> run = run_in(dir, "MKLAUNCH C:\\ART\\LOGO.ANS");
+        lines.insert(lines.end(), run.begin(), run.end());
+    }
+    lines.emplace_back("ver set 5 0");
+    const std::vector<std::string> again = run_in("C:\\AGAIN", "MKLAUNCH C:\\ART\\LOGO.ANS");
+    lines.insert(lines.end(), again.begin(), again.end());
+    machine.boot(lines);
+
+    const std::string refusal = "This program needs DOS 2.0 or later.\r\n";
+    EXPECT_EQ(machine.file("C:\\OLD\\PROCESS.BAT"), "old\r\n");
+    EXPECT_EQ(machine.file("C:\\OLD\\OUT.TXT"), refusal);
+    EXPECT_EQ(machine.file("C:\\NEW\\PROCESS.BAT"), std::nullopt);
+    EXPECT_EQ(machine.file("C:\\NEW\\OUT.TXT"), refusal);
+    EXPECT_EQ(machine.file("C:\\AGAIN\\PROCESS.BAT"),
+              script("C:\\AGAIN", {"C:", "cd \\ART", "korvid LOGO.ANS"}));
+    EXPECT_EQ(machine.file("C:\\AGAIN\\OUT.TXT"), "");
+    EXPECT_EQ(status_in(machine, "C:\\AGAIN"), 0);
 }
 
 // DOSBox enforces a read-only host file only for an unprivileged user.

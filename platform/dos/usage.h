@@ -1,0 +1,20 @@
+// What "MKLAUNCH /?" shows.
+#ifndef MKLAUNCH_PLATFORM_DOS_USAGE_H
+#define MKLAUNCH_PLATFORM_DOS_USAGE_H
+
+#include "version.h"
+
+namespace mklaunch {
+
+// The usage as DOS text, CR LF line ends.
+constexpr char kDosUsage[] = "MKLAUNCH " MKLAUNCH_VERSION
+                             " writes PROCESS.BAT, a batch file that changes to the file's\r\n"
+                             "drive and directory, runs korvid on it and changes back.\r\n"
+                             "\r\n"
+                             "MKLAUNCH [drive:][path]filename\r\n"
+                             "\r\n"
+                             "ERRORLEVEL 0: PROCESS.BAT written; 1: not written. Needs a 386.\r\n";
+
+}  // namespace mklaunch
+
+#endif
