@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the unit, end-to-end and DOSBox
 # suites; the same suites under AddressSanitizer and UBSan; static analysis;
 # and each fuzz target for FUZZ_SECONDS seconds (default 60).
-# DOSBox and mtools for the DOS tests, clang for fuzzing, and the analysers.
-extra_packages=(dosbox mtools clang libclang-rt-dev clang-format clang-tidy cppcheck)
+# DOSBox and mtools for the DOS tests, unzip for the release archive, clang for fuzzing, and the analysers.
+extra_packages=(dosbox mtools unzip clang libclang-rt-dev clang-format clang-tidy cppcheck)
 source "$(dirname "$0")/setup.sh"
 
 echo "== tests"

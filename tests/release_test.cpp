@@ -1,0 +1,179 @@
+// The release archive, read as the DOS unzippers read it: its central
+// directory and local headers byte by byte, then each entry's content.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/expected_output.h"
+#include "tests/support/scratch.h"
+#include "version.h"
+
+namespace mklaunch::testing {
+namespace {
+
+uint32_t little_endian(std::string_view bytes, size_t at, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = width; i-- > 0;)
+        value = value << 8U | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+struct Entry {
+    uint16_t made_by;
+    uint16_t needed;
+    uint16_t flags;
+    uint16_t method;
+    uint32_t crc;
+    uint32_t packed_size;
+    uint32_t size;
+    uint16_t extra_length;
+    uint16_t local_extra_length;
+    uint16_t local_flags;
+    uint32_t local_crc;
+    uint32_t local_packed_size;
+    uint32_t local_size;
+};
+
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kLocalSignature = 0x04034b50;
+
+// The entries by name, from the end record through the central directory
+// to each local header.
+std::map<std::string, Entry> read_entries(const std::string& zip) {
+    const size_t end = zip.rfind("PK\x05\x06");
+    EXPECT_NE(end, std::string::npos);
+    if (end == std::string::npos) return {};
+    EXPECT_EQ(little_endian(zip, end, 4), kEndSignature);
+    EXPECT_EQ(zip.find("PK\x06\x07"), std::string::npos) << "zip64 end locator";
+    EXPECT_EQ(little_endian(zip, end + 4, 2), 0U) << "one disk";
+    const uint32_t count = little_endian(zip, end + 10, 2);
+    size_t at = little_endian(zip, end + 16, 4);
+    EXPECT_EQ(little_endian(zip, end + 20, 2), 0U) << "archive comment";
+
+    std::map<std::string, Entry> entries;
+    for (uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(little_endian(zip, at, 4), kCentralSignature);
+        Entry e{};
+        e.made_by = static_cast<uint16_t>(little_endian(zip, at + 4, 2));
+        e.needed = static_cast<uint16_t>(little_endian(zip, at + 6, 2));
+        e.flags = static_cast<uint16_t>(little_endian(zip, at + 8, 2));
+        e.method = static_cast<uint16_t>(little_endian(zip, at + 10, 2));
+        e.crc = little_endian(zip, at + 16, 4);
+        e.packed_size = little_endian(zip, at + 20, 4);
+        e.size = little_endian(zip, at + 24, 4);
+        const uint32_t name_length = little_endian(zip, at + 28, 2);
+        e.extra_length = static_cast<uint16_t>(little_endian(zip, at + 30, 2));
+        const uint32_t comment_length = little_endian(zip, at + 32, 2);
+        const size_t local = little_endian(zip, at + 42, 4);
+        const std::string name = zip.substr(at + 46, name_length);
+
+        EXPECT_EQ(little_endian(zip, local, 4), kLocalSignature) << name;
+        e.local_flags = static_cast<uint16_t>(little_endian(zip, local + 6, 2));
+        e.local_crc = little_endian(zip, local + 14, 4);
+        e.local_packed_size = little_endian(zip, local + 18, 4);
+        e.local_size = little_endian(zip, local + 22, 4);
+        EXPECT_EQ(zip.substr(local + 30, little_endian(zip, local + 26, 2)), name);
+        e.local_extra_length = static_cast<uint16_t>(little_endian(zip, local + 28, 2));
+
+        entries[name] = e;
+        at += 46 + name_length + e.extra_length + comment_length;
+    }
+    EXPECT_EQ(little_endian(zip, end + 12, 4), at - little_endian(zip, end + 16, 4))
+        << "central directory size";
+    return entries;
+}
+
+// One entry's content, through Info-ZIP's unzip, which checks its CRC.
+std::string unpacked(const std::string& name) {
+    const ProgramResult result = run_program({"unzip", "-p", MKLAUNCH_ZIP, name}, ".");
+    EXPECT_EQ(result.status, 0) << name;
+    return result.out;
+}
+
+// The lines of a DOS text: every line ends in CR LF, and no other CR or LF.
+std::vector<std::string> dos_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = 0; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+    return lines;
+}
+
+bool printable_ascii(const std::string& line) {
+    for (char c : line) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+TEST(Release, HoldsTheThreeFilesAsDosUnzippersReadThem) {
+    const std::map<std::string, Entry> entries = read_entries(read_file(MKLAUNCH_ZIP));
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries) {
+        SCOPED_TRACE(name);
+        names.push_back(name);
+        EXPECT_EQ(entry.made_by >> 8U, 0U) << "made under MS-DOS";
+        EXPECT_LE(entry.needed, 20U) << "no zip64 or newer methods";
+        EXPECT_TRUE(entry.method == 0 || entry.method == 8) << "stored or deflated";
+        EXPECT_EQ(entry.flags & 0x0009U, 0U) << "no encryption, no data descriptor";
+        EXPECT_EQ(entry.local_flags, entry.flags);
+        EXPECT_EQ(entry.extra_length, 0U);
+        EXPECT_EQ(entry.local_extra_length, 0U);
+        EXPECT_EQ(entry.local_crc, entry.crc);
+        EXPECT_EQ(entry.local_size, entry.size);
+        EXPECT_EQ(entry.local_packed_size, entry.packed_size);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"FILE_ID.DIZ", "MKLAUNCH.COM", "MKLAUNCH.TXT"}));
+}
+
+TEST(Release, CarriesTheBuiltProgram) {
+    const std::string program = read_file(MKLAUNCH_COM);
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(unpacked("MKLAUNCH.COM"), program);
+}
+
+TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
+    const std::string manual = unpacked("MKLAUNCH.TXT");
+    const std::vector<std::string> lines = dos_lines(manual);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << lines[0];
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 79U) << line;
+        EXPECT_TRUE(printable_ascii(line)) << line;
+    }
+    // The messages as the program writes them, without bell and line ends.
+    for (std::string_view message : {kCreateMessage, kWriteMessage, kInvalidMessage}) {
+        const std::string text(message.substr(3, message.size() - 5));
+        EXPECT_NE(manual.find(text), std::string::npos) << text;
+    }
+    for (const char* needed :
+         {"MKLAUNCH [drive:][path]filename", "MKLAUNCH /?", "ERRORLEVEL", "386", "DOS 2.0",
+          "This program needs a 386 or later.", "This program needs DOS 2.0 or later.", "%%",
+          "call PROCESS.BAT", "FILE_ID.DIZ"}) {
+        EXPECT_NE(manual.find(needed), std::string::npos) << needed;
+    }
+}
+
+TEST(Release, DescriptionFitsDownloadSites) {
+    const std::vector<std::string> lines = dos_lines(unpacked("FILE_ID.DIZ"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 10U);
+    EXPECT_EQ(lines[0].rfind("MKLAUNCH " MKLAUNCH_VERSION, 0), 0U) << lines[0];
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 45U) << line;
+        EXPECT_TRUE(printable_ascii(line)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace mklaunch::testing
