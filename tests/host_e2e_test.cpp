@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
+#include "version.h"
 
 namespace mklaunch::testing {
 namespace {
@@ -56,6 +59,63 @@ TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
     }
 }
 
+// The words that ask about the program, with and without a script there:
+// the answer on standard output, status 0, no file created or changed.
+TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
+    struct Case {
+        std::string word;
+        std::string starts;
+    };
+    const Case cases[] = {
+        {"--help", "usage: mklaunch [--] [drive:][path]filename\n"},
+        {"/?", "usage: mklaunch [--] [drive:][path]filename\n"},
+        {"--version", "mklaunch " MKLAUNCH_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool script_there : {false, true}) {
+            SCOPED_TRACE(c.word + (script_there ? " with a script" : " without a script"));
+            if (script_there) write_file(script_path_, "old\r\n");
+            const ProgramResult result = run({c.word, "C:\\ART\\LOGO.ANS"});
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out.rfind(c.starts, 0), 0U) << result.out;
+            EXPECT_EQ(result.out.find('\r'), std::string::npos) << "Unix text on the host";
+            if (script_there) {
+                EXPECT_EQ(read_file(script_path_), "old\r\n");
+            } else {
+                EXPECT_FALSE(exists(script_path_));
+            }
+            std::remove(script_path_.c_str());
+        }
+    }
+    EXPECT_EQ(run({"--version"}).out, "mklaunch " MKLAUNCH_VERSION "\n");
+    // An answer that cannot be written is a failure.
+    const ProgramResult full =
+        run_program({"sh", "-c", "\"$0\" --version > /dev/full", MKLAUNCH_BINARY}, scratch_.path());
+    EXPECT_EQ(full.status, 1);
+}
+
+// Only the first argument can be a word; after "--" even a dash starts a path.
+TEST_F(HostProgram, TakesEverythingElseAsThePath) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--", "-X.ANS"}, script({"", "cd ", "korvid -X.ANS", "C:"})},
+        {{"--", "--help"}, script({"", "cd ", "korvid --help", "C:"})},
+        {{"--"}, script({"", "cd ", "korvid ", "C:"})},
+        {{"-X.ANS"}, script({"", "cd ", "korvid -X.ANS", "C:"})},
+        {{"C:\\ART\\LOGO.ANS", "--help"}, script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const ProgramResult result = run(c.args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(read_file(script_path_), c.expected);
+    }
+}
+
 TEST_F(HostProgram, ReplacesALongerScriptWholeAndKeepsItsMode) {
     write_file(script_path_, std::string(2000, 'x') + "\r\n");
     ASSERT_EQ(chmod(script_path_.c_str(), 0640), 0);
@@ -94,6 +154,20 @@ TEST_F(HostProgram, RefusesAPathThatWouldRedirect) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kInvalidMessage);
     EXPECT_EQ(read_file(script_path_), "old\r\n");
+}
+
+// A FIFO would block an ordinary open until a reader came.
+TEST_F(HostProgram, RefusesAFifoAtOnce) {
+    ASSERT_EQ(mkfifo(script_path_.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult result =
+        run_program({"timeout", "5", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"}, scratch_.path());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, kCreateMessage);
+    struct stat status {};
+    ASSERT_EQ(lstat(script_path_.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // Every write to /dev/full fails as on a full disk.

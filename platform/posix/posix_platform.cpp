@@ -26,6 +26,29 @@ bool PosixPlatform::current_directory(char* dir, size_t capacity) {
     return true;
 }
 
+namespace {
+
+// Readies an existing file, opened without blocking, for the script.
+// Without any write permission bit the file is read-only, for root too, as
+// DOS's read-only attribute binds every user. A regular file is emptied; a
+// character device such as /dev/full is written as it is. A FIFO, socket or
+// block device cannot hold a script and is refused.
+bool ready_existing(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || (status.st_mode & 0222) == 0) return false;
+    if (S_ISREG(status.st_mode)) {
+        if (ftruncate(fd, 0) != 0) return false;
+    } else if (!S_ISCHR(status.st_mode)) {
+        return false;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): fcntl takes its argument that way
+    const int flags = fcntl(fd, F_GETFL);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
 bool PosixPlatform::create_file(const char* name) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -36,15 +59,12 @@ bool PosixPlatform::create_file(const char* name) {
     if (errno != EEXIST) return false;
 
     // An existing file is opened without O_TRUNC, so that one which refuses
-    // writing keeps its content.
-    fd = open(name, O_WRONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    // writing keeps its content, and without blocking, so that a FIFO with
+    // no reader fails at once instead of waiting for one.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+    fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat status {};
-    // Without any write permission bit the file is read-only, for root too,
-    // as DOS's read-only attribute binds every user.
-    const bool usable = fstat(fd, &status) == 0 && (status.st_mode & 0222) != 0 &&
-                        (!S_ISREG(status.st_mode) || ftruncate(fd, 0) == 0);
-    if (!usable) {
+    if (!ready_existing(fd)) {
         close(fd);
         return false;
     }
@@ -74,14 +94,20 @@ bool PosixPlatform::stdout_is_console() {
     return isatty(STDOUT_FILENO) == 1;
 }
 
-void PosixPlatform::write_stdout(const char* bytes, size_t count) {
+bool write_all(int fd, const char* bytes, size_t count) {
     while (count > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, count);
+        const ssize_t written = write(fd, bytes, count);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // nowhere left to say anything
+        if (written <= 0) return false;
         bytes += written;
         count -= static_cast<size_t>(written);
     }
+    return true;
+}
+
+void PosixPlatform::write_stdout(const char* bytes, size_t count) {
+    // Should the message not get out, the exit status still tells.
+    write_all(STDOUT_FILENO, bytes, count);
 }
 
 void PosixPlatform::end(int status) {

@@ -6,6 +6,10 @@
 
 namespace mklaunch {
 
+// Writes all count bytes to fd, resuming after interruptions and partial
+// writes. False when a write fails.
+bool write_all(int fd, const char* bytes, size_t count);
+
 class PosixPlatform final : public Platform {
 public:
     char current_drive_letter() override;
