@@ -2,8 +2,11 @@
 # Builds everything and runs every test: the unit, end-to-end and DOSBox
 # suites; the same suites under AddressSanitizer and UBSan; static analysis;
 # and each fuzz target for FUZZ_SECONDS seconds (default 60).
-# DOSBox and mtools for the DOS tests, unzip for the release archive, clang for fuzzing, and the analysers.
-extra_packages=(dosbox mtools unzip clang libclang-rt-dev clang-format clang-tidy cppcheck)
+# Beyond the build: DOSBox and mtools for the DOS tests, unzip for the
+# release archive, groff for the manual page, clang for fuzzing, and the
+# analysers.
+extra_packages=(dosbox mtools unzip groff-base clang libclang-rt-dev clang-format clang-tidy
+    cppcheck)
 source "$(dirname "$0")/setup.sh"
 
 echo "== tests"
