@@ -2,7 +2,7 @@
 // and directories, an existing file or not, and injected failures. A run
 // either writes exactly seven CR LF lines with status 0, or says one of the
 // three messages with status 1 and leaves no file or the old one untouched.
-// No '%' is ever written alone.
+// No '%' is ever written alone, and no '/' reaches line 4.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -34,6 +34,13 @@ bool is_seven_lines(const std::string& script) {
         }
     }
     return lines == 7 && script.size() >= 2 && script.compare(script.size() - 2, 2, "\r\n") == 0;
+}
+
+// Line 4 is read by the command processor, for which '/' starts a switch.
+bool line_4_without_slash(const std::string& script) {
+    size_t start = 0;
+    for (int line = 1; line < 4; ++line) start = script.find("\r\n", start) + 2;
+    return script.substr(start, script.find("\r\n", start) - start).find('/') == std::string::npos;
 }
 
 bool percent_signs_paired(const std::string& script) {
@@ -86,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(os.file_exists, "os.file_exists");
         check(is_seven_lines(os.file_content), "is_seven_lines(os.file_content)");
         check(percent_signs_paired(os.file_content), "percent_signs_paired(os.file_content)");
+        check(line_4_without_slash(os.file_content), "line_4_without_slash(os.file_content)");
     } else {
         check(status == 1, "status == 1");
         check(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||

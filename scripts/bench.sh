@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Reports what the builds cost: the size of each DOS program, with the
-# largest functions of MKLAUNCH.COM, and the time of many host runs.
+# Reports what the builds cost: the size of each DOS program, with
+# MKLAUNCH.COM by section, and the start-up cost of the host
+# program against /bin/true, run by run in turn.
 # A report, not a test: nothing here passes or fails on a figure.
 source "$(dirname "$0")/setup.sh"
 
@@ -14,12 +15,25 @@ while read -r section _ size _; do
     printf '%6d  %s\n' "$((size))" "$section"
 done < <(grep -E '^\.(text|rodata|data|bss) ' build/MKLAUNCH.map)
 
-echo "== host: 1000 runs of build/mklaunch"
+pairs=${PAIRS:-1000}
+echo "== host start-up: $pairs runs of build/mklaunch, each paired with one of /bin/true"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 program=$PWD/build/mklaunch
 cd "$scratch"
-start=$(date +%s%N)
-for _ in $(seq 1000); do "$program" 'C:\ART\LOGO.ANS'; done
-end=$(date +%s%N)
-echo "$(( (end - start) / 1000000 )) ms in all"
+# Microseconds from $EPOCHREALTIME ("seconds.micros").
+micros() { local t=${1/./}; echo $((10#$t)); }
+true_total=0
+program_total=0
+for ((i = 0; i < pairs; i++)); do
+    t0=$EPOCHREALTIME
+    /bin/true
+    t1=$EPOCHREALTIME
+    "$program" 'C:\ART\LOGO.ANS'
+    t2=$EPOCHREALTIME
+    true_total=$((true_total + $(micros "$t1") - $(micros "$t0")))
+    program_total=$((program_total + $(micros "$t2") - $(micros "$t1")))
+done
+awk -v t="$true_total" -v p="$program_total" -v n="$pairs" 'BEGIN {
+    printf "/bin/true %.0f us, mklaunch %.0f us a run: %.2f times /bin/true\n", t / n, p / n, p / t
+}'

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -84,7 +84,7 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
             } else {
                 EXPECT_FALSE(exists(script_path_));
             }
-            std::remove(script_path_.c_str());
+            std::filesystem::remove(script_path_);
         }
     }
     EXPECT_EQ(run({"--version"}).out, "mklaunch " MKLAUNCH_VERSION "\n");

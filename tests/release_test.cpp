@@ -2,6 +2,7 @@
 // directory and local headers byte by byte, then each entry's content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -110,10 +111,7 @@ std::vector<std::string> dos_lines(const std::string& text) {
 }
 
 bool printable_ascii(const std::string& line) {
-    for (char c : line) {
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
+    return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 TEST(Release, HoldsTheThreeFilesAsDosUnzippersReadThem) {
