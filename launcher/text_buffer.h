@@ -42,7 +42,7 @@ public:
     TextBuffer() : TextStream(storage_, capacity) {}
 
 private:
-    char storage_[capacity] = {};
+    char storage_[capacity];  // filled up to size()
 };
 
 }  // namespace mklaunch
