@@ -39,10 +39,11 @@ private:
 template <size_t capacity>
 class TextBuffer : public TextStream {
 public:
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): put fills storage_ up to size()
     TextBuffer() : TextStream(storage_, capacity) {}
 
 private:
-    char storage_[capacity];  // filled up to size()
+    char storage_[capacity];
 };
 
 }  // namespace mklaunch
