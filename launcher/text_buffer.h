@@ -39,8 +39,9 @@ private:
 template <size_t capacity>
 class TextBuffer : public TextStream {
 public:
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): put fills storage_ up to size()
-    TextBuffer() : TextStream(storage_, capacity) {}
+    // put fills storage_ up to size(); zeroing it first would only cost code.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    TextBuffer() : TextStream(storage_, capacity) {}  // cppcheck-suppress uninitMemberVar
 
 private:
     char storage_[capacity];
