@@ -31,15 +31,15 @@ bool close_handle(uint16_t handle) {
 }  // namespace
 
 char DosPlatform::current_drive_letter() {
-    Registers r{0x1900, 0, 0, 0};
-    int21(r);
-    return static_cast<char>('A' + (r.ax & 0xff));
+    uint16_t ax = 0x1900;
+    int21(ax, 0);
+    return static_cast<char>('A' + (ax & 0xff));
 }
 
 bool DosPlatform::current_directory(char* dir, size_t capacity) {
     if (capacity < kDirectoryBufferSize) return false;
-    Registers r{0x4700, 0, 0, 0 /* the current drive */};
-    return int21(r, dir);
+    uint16_t ax = 0x4700;
+    return int21(ax, 0 /* the current drive */, dir);
 }
 
 // Create File (3Ch): a new file, or an existing one cut to length 0.
@@ -57,9 +57,9 @@ bool DosPlatform::create_file(const char* name) {
     // An existing file is opened for writing, which fails when it is
     // read-only or a directory, and cut to length 0 by a write of no bytes,
     // which keeps its attributes.
-    Registers r{0x3d01, 0, 0, offset_of(name)};
-    if (!int21(r)) return false;
-    file_ = r.ax;
+    uint16_t opened = 0x3d01;
+    if (!int21(opened, offset_of(name))) return false;
+    file_ = opened;
     write_handle(file_, name, 0);
 
     // Some drivers ignore that write and keep the old length, so that the
@@ -79,8 +79,8 @@ bool DosPlatform::close_file() {
 }
 
 void DosPlatform::remove_file(const char* name) {
-    Registers r{0x4100, 0, 0, offset_of(name)};
-    int21(r);
+    uint16_t ax = 0x4100;
+    int21(ax, offset_of(name));
 }
 
 bool DosPlatform::stdout_is_console() {
@@ -93,8 +93,8 @@ void DosPlatform::write_stdout(const char* bytes, size_t count) {
 }
 
 void DosPlatform::end(int status) {
-    Registers r{static_cast<uint16_t>(0x4c00 | (status & 0xff)), 0, 0, 0};
-    int21(r);
+    auto ax = static_cast<uint16_t>(0x4c00 | (status & 0xff));
+    int21(ax, 0);
     __builtin_unreachable();
 }
 

@@ -6,8 +6,7 @@
 
 namespace mklaunch::dos {
 
-// The registers a DOS call takes and returns; SI, which one call needs, is
-// passed apart. Pointers are offsets in the program's one segment, which DS
+// The registers a DOS call takes and returns. Pointers are offsets in the program's one segment, which DS
 // already names.
 struct Registers {
     uint16_t ax;
@@ -32,12 +31,20 @@ inline uint16_t offset_of(const void* object) {
     return !failed;
 }
 
-// The same for the one call that also takes a pointer in SI.
-[[gnu::always_inline]] inline bool int21(Registers& r, void* si) {
+// The same for the calls that take only AX and DX; BX and CX are not
+// loaded, which keeps those calls short.
+[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx) {
+    bool failed = false;
+    asm volatile("int $0x21" : "=@ccc"(failed), "+a"(ax), "+d"(dx) : : "memory");
+    return !failed;
+}
+
+// The same for Get Current Directory, which takes a pointer in SI.
+[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx, void* si) {
     bool failed = false;
     uint16_t si_offset = offset_of(si);
     asm volatile("int $0x21"
-                 : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si_offset)
+                 : "=@ccc"(failed), "+a"(ax), "+d"(dx), "+S"(si_offset)
                  :
                  : "memory");
     return !failed;

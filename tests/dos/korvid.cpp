@@ -29,8 +29,8 @@ extern "C" [[noreturn]] void dos_main() {
     line[length++] = static_cast<char>('A' + (drive.ax & 0xff));
     line[length++] = ':';
     line[length++] = '\\';
-    Registers directory{0x4700, 0, 0, 0 /* the current drive */};
-    int21(directory, line + length);
+    uint16_t directory = 0x4700;
+    int21(directory, 0 /* the current drive */, line + length);
     while (line[length] != '\0') ++length;
     line[length++] = '\r';
     line[length++] = '\n';
