@@ -27,20 +27,30 @@ _start:
     int     $0x21
     int     $0x20
 have_dos2:
-    // FLAGS bits 12 to 15 always read as 1 on an 8086 or 80186 and as 0 on
-    // a 286 in real mode; only a 386 lets a program set bits 12 to 14.
+    // FLAGS bits 12 to 15 stay set on an 8086 or 80186 and stay clear on a
+    // 286 in real mode, whatever is written to them; a 386 can change them.
     pushf
-    pushf
-    pop     %ax
-    or      $0x7000, %ax
+    pop     %bx                 // the flags as they are
+    mov     %bx, %ax
+    and     $0x0fff, %ax        // try to clear bits 12 to 15
     push    %ax
     popf
     pushf
     pop     %ax
-    popf
     and     $0xf000, %ax
-    cmp     $0x7000, %ax
-    je      have_386
+    cmp     $0xf000, %ax
+    je      below_386
+    mov     %bx, %ax
+    or      $0xf000, %ax        // try to set them
+    push    %ax
+    popf
+    pushf
+    pop     %ax
+    push    %bx
+    popf                        // the flags as they were
+    test    $0xf000, %ax
+    jnz     have_386
+below_386:
     mov     $needs_386, %dx
     mov     $0x09, %ah
     int     $0x21
