@@ -19,7 +19,7 @@ constexpr char kScriptTemplate[] =
     "echo off\n"
     "cls\n"
     "%s\n"           // the target's drive
-    "cd %s\n"        // its directory in '\' form, without the last character but at the root
+    "cd %s\n"        // its directory with '\' separators, less the last character but at the root
     "korvid %s%s\n"  // its name and extension
     "%c:\n"          // the current drive
     "cd \\%s\n";     // the current directory

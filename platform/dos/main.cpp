@@ -31,7 +31,7 @@ extern "C" [[noreturn]] void dos_main() {
     mklaunch::DosPlatform os;
     if (is_usage_request(first)) {
         os.write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
-        os.end(0);
+        os.end(0);  // showing the usage is a success
     }
     mklaunch::run(os, first);
     __builtin_unreachable();
