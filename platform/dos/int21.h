@@ -6,8 +6,8 @@
 
 namespace mklaunch::dos {
 
-// The registers a DOS call takes and returns. Pointers are offsets in the program's one segment, which DS
-// already names.
+// The registers a DOS call takes and returns. Pointers are offsets in the program's one segment,
+// which DS already names.
 struct Registers {
     uint16_t ax;
     uint16_t bx;
@@ -43,10 +43,7 @@ inline uint16_t offset_of(const void* object) {
 [[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx, void* si) {
     bool failed = false;
     uint16_t si_offset = offset_of(si);
-    asm volatile("int $0x21"
-                 : "=@ccc"(failed), "+a"(ax), "+d"(dx), "+S"(si_offset)
-                 :
-                 : "memory");
+    asm volatile("int $0x21" : "=@ccc"(failed), "+a"(ax), "+d"(dx), "+S"(si_offset) : : "memory");
     return !failed;
 }
 
