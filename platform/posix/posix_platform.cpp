@@ -30,17 +30,16 @@ namespace {
 
 // Readies an existing file, opened without blocking, for the script.
 // Without any write permission bit the file is read-only, for root too, as
-// DOS's read-only attribute binds every user. A regular file is emptied; a
-// character device such as /dev/full is written as it is. A FIFO, socket or
+// DOS's read-only attribute binds every user. A regular file is taken as it
+// is, to be cut to the script's length when it is closed; a character device
+// such as /dev/full is written as it is, blocking again. A FIFO, socket or
 // block device cannot hold a script and is refused.
-bool ready_existing(int fd) {
+bool ready_existing(int fd, bool& regular) {
     struct stat status {};
     if (fstat(fd, &status) != 0 || (status.st_mode & 0222) == 0) return false;
-    if (S_ISREG(status.st_mode)) {
-        if (ftruncate(fd, 0) != 0) return false;
-    } else if (!S_ISCHR(status.st_mode)) {
-        return false;
-    }
+    regular = S_ISREG(status.st_mode);
+    if (regular) return true;
+    if (!S_ISCHR(status.st_mode)) return false;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): fcntl takes its argument that way
     const int flags = fcntl(fd, F_GETFL);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
@@ -54,6 +53,7 @@ bool PosixPlatform::create_file(const char* name) {
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         file_ = fd;
+        cut_at_close_ = false;
         return true;
     }
     if (errno != EEXIST) return false;
@@ -64,11 +64,13 @@ bool PosixPlatform::create_file(const char* name) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
     fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    if (!ready_existing(fd)) {
+    bool regular = false;
+    if (!ready_existing(fd, regular)) {
         close(fd);
         return false;
     }
     file_ = fd;
+    cut_at_close_ = regular;
     return true;
 }
 
@@ -77,13 +79,22 @@ bool PosixPlatform::write_file(const char* bytes, size_t count) {
     do {
         written = write(file_, bytes, count);
     } while (written < 0 && errno == EINTR);
-    return written >= 0 && static_cast<size_t>(written) == count;
+    if (written < 0) return false;
+    written_ += static_cast<size_t>(written);
+    return static_cast<size_t>(written) == count;
 }
 
 bool PosixPlatform::close_file() {
     const int fd = file_;
     file_ = -1;
-    return close(fd) == 0;
+    // An existing file is overwritten and only then cut to the script's
+    // length: emptying it first makes ext4 force its blocks to disk at the
+    // close, which costs more than all the rest of a run.
+    const bool cut = !cut_at_close_ || ftruncate(fd, static_cast<off_t>(written_)) == 0;
+    cut_at_close_ = false;
+    written_ = 0;
+    const bool closed = close(fd) == 0;
+    return cut && closed;
 }
 
 void PosixPlatform::remove_file(const char* name) {

@@ -24,6 +24,8 @@ public:
 
 private:
     int file_ = -1;
+    bool cut_at_close_ = false;  // an existing file, to be cut to written_ at the close
+    size_t written_ = 0;         // bytes written to file_
 };
 
 }  // namespace mklaunch
