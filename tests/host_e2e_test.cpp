@@ -1,5 +1,6 @@
 // Runs the real host program in a scratch directory and compares whole
 // byte strings: exit status, standard output and PROCESS.BAT.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,18 +157,30 @@ TEST_F(HostProgram, RefusesAPathThatWouldRedirect) {
     EXPECT_EQ(read_file(script_path_), "old\r\n");
 }
 
-// A FIFO would block an ordinary open until a reader came.
+// A FIFO would block an ordinary open until a reader came, and with a
+// reader the script would vanish into the pipe.
 TEST_F(HostProgram, RefusesAFifoAtOnce) {
     ASSERT_EQ(mkfifo(script_path_.c_str(), 0644), 0);
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramResult result =
-        run_program({"timeout", "5", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"}, scratch_.path());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kCreateMessage);
-    struct stat status {};
-    ASSERT_EQ(lstat(script_path_.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
+        const int reader_fd = reader ? open(script_path_.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        ASSERT_EQ(reader_fd >= 0, reader);
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramResult result =
+            run_program({"timeout", "5", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"}, scratch_.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, kCreateMessage);
+        if (reader) {
+            char byte = 0;
+            EXPECT_LE(read(reader_fd, &byte, 1), 0) << "the script went into the pipe";
+            close(reader_fd);
+        }
+        struct stat status {};
+        ASSERT_EQ(lstat(script_path_.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    }
 }
 
 // Every write to /dev/full fails as on a full disk.
