@@ -8,7 +8,8 @@
 // and dos_main is reached with a 32-bit call.
 //
 // Everything up to the 386 check runs on any 8086 and any DOS, so that an
-// older machine gets a message rather than a hang.
+// older machine gets a message rather than a hang; ".arch i8086" makes the
+// assembler refuse any later instruction there.
 
     .code16
     .arch i8086
@@ -16,8 +17,9 @@
     .globl _start
 _start:
     cld
-    // DOS 1 has no handles and no exit status: Get DOS Version reports
-    // major version 0 there. Say so and end through INT 20h.
+    // DOS 1 has no handles and no exit status. Get DOS Version reports a
+    // major version below 2 there (DOS 1.0 lacks the call and leaves AL 0).
+    // Say so and end through INT 20h.
     mov     $0x3000, %ax
     int     $0x21
     cmp     $2, %al
