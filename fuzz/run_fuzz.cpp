@@ -1,8 +1,10 @@
 // Whole runs against the fake platform with random paths, current drives
 // and directories, an existing file or not, and injected failures. A run
 // either writes exactly seven CR LF lines with status 0, or says one of the
-// three messages with status 1 and leaves no file or the old one untouched.
-// No '%' is ever written alone, and no '/' reaches line 4.
+// three messages with status 1 and leaves no file, an empty one (where the
+// removal failed) or the old one untouched. No '%' is ever written alone, no
+// '/' reaches line 4, and no byte that some command processor reads as
+// syntax or as the end of a word reaches any line.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -43,6 +45,24 @@ bool line_4_without_slash(const std::string& script) {
     return script.substr(start, script.find("\r\n", start) - start).find('/') == std::string::npos;
 }
 
+// The only blanks are the template's, each ending the line's first word:
+// "echo off", "cd ...", "korvid ...", "cd \..."; no tab, '^' or '`' at all.
+bool only_template_blanks(const std::string& script) {
+    static const size_t kBlankAt[] = {
+        4, std::string::npos, std::string::npos, 2, 6, std::string::npos, 2};
+    size_t start = 0;
+    for (size_t blank_at : kBlankAt) {
+        const size_t end = script.find("\r\n", start);
+        const std::string line = script.substr(start, end - start);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '\t' || c == '^' || c == '`' || (c == ' ' && i != blank_at)) return false;
+        }
+        start = end + 2;
+    }
+    return true;
+}
+
 bool percent_signs_paired(const std::string& script) {
     size_t run = 0;
     for (char c : script + '\n') {
@@ -68,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     os.fail_create = input.ConsumeProbability<float>() < 0.1F;
     os.fail_write = input.ConsumeProbability<float>() < 0.1F;
     os.fail_close = input.ConsumeProbability<float>() < 0.1F;
+    os.fail_remove = input.ConsumeProbability<float>() < 0.1F;
     if (input.ConsumeProbability<float>() < 0.1F)
         os.write_limit = input.ConsumeIntegral<uint16_t>();
     os.file_exists = input.ConsumeBool();
@@ -94,16 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(is_seven_lines(os.file_content), "is_seven_lines(os.file_content)");
         check(percent_signs_paired(os.file_content), "percent_signs_paired(os.file_content)");
         check(line_4_without_slash(os.file_content), "line_4_without_slash(os.file_content)");
+        check(only_template_blanks(os.file_content), "only_template_blanks(os.file_content)");
     } else {
         check(status == 1, "status == 1");
         check(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||
                   os.stdout_bytes == kInvalidMessage,
               "os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage || "
               "os.stdout_bytes == kInvalidMessage");
-        // A failed write takes the file back; anything else leaves it alone.
+        // A failed write takes the file back, or at least empties it;
+        // anything else leaves it alone.
         const bool untouched = os.file_exists == old_exists && os.file_content == old_content;
-        check(os.stdout_bytes == kWriteMessage ? !os.file_exists : untouched,
-              "os.stdout_bytes == kWriteMessage ? !os.file_exists : untouched");
+        const bool taken_back = !os.file_exists || os.file_content.empty();
+        check(os.stdout_bytes == kWriteMessage ? taken_back : untouched,
+              "os.stdout_bytes == kWriteMessage ? taken_back : untouched");
     }
     return 0;
 }

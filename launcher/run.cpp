@@ -60,14 +60,18 @@ int write_launcher(Platform& os, Console& console, const char* target_path) {
         return kScriptNotWritten;
     }
     const bool written = os.write_file(script.bytes(), script.size());
+    if (!written) os.empty_file();
     const bool closed = os.close_file();
-    if (!written || !closed) {
-        // A partial script would run some of its lines; take it back.
-        console.report(kWriteFailed);
-        os.remove_file(kScriptFileName);
-        return kScriptNotWritten;
-    }
-    return kScriptWritten;
+    if (written && closed) return kScriptWritten;
+
+    // A partial script would run some of its lines. It is emptied before it
+    // is removed, so that a removal that fails leaves a file that runs
+    // nothing. A failed close may have left any part of it, so the file is
+    // opened once more to be emptied.
+    console.report(kWriteFailed);
+    if (!closed && os.create_file(kScriptFileName)) os.close_file();
+    os.remove_file(kScriptFileName);
+    return kScriptNotWritten;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 namespace mklaunch {
 namespace {
 
-// Bytes that redirect, pipe or break a batch line. None of them can be
-// part of a DOS file or directory name.
+// Bytes that make a batch line do something else in one command processor
+// or another: redirection and pipes; '^' (4DOS's command separator) and
+// the back-quote (its quote); blanks and tabs, which end the word that cd
+// or the viewer takes; and the other control characters. No one spelling
+// of any of them works in every command processor.
 bool changes_batch_line(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return c == '<' || c == '>' || c == '|' || (byte < 0x20 && c != '\t');
+    return byte <= ' ' || c == '<' || c == '>' || c == '|' || c == '^' || c == '`';
 }
 
 // Writes pattern into out with its placeholders filled from values, in
@@ -58,7 +61,10 @@ bool compose_script(Script& script, const PathParts& target, char drive_letter,
     const char* const values[] = {target.drive, target_dir, target.name,
                                   target.ext,   drive,      current_dir};
     script.clear();
-    return fill(script, kScriptTemplate, values, sizeof values / sizeof values[0]);
+    const bool valid = fill(script, kScriptTemplate, values, sizeof values / sizeof values[0]);
+    // "cd -" means "back to the previous directory" to 4DOS.
+    const bool is_dash = target_dir[0] == '-' && target_dir[1] == '\0';
+    return valid && !is_dash;
 }
 
 }  // namespace mklaunch

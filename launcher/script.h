@@ -38,8 +38,8 @@ using Script = TextBuffer<kScriptCapacity>;
 // current_dir (at most kCurrentDirCapacity - 1 characters) are where the
 // script returns to. Each '%' of a substituted value is doubled so that the
 // command processor passes it on. Returns false, with script unusable, when
-// a value holds a byte that would change what its line does: '<', '>', '|'
-// or a control character other than tab.
+// a value holds a byte that would change what its line does ('<', '>', '|',
+// '^', '`', a blank or a control character), or when line 4 would be "cd -".
 bool compose_script(Script& script, const PathParts& target, char drive_letter,
                     const char* current_dir);
 

@@ -26,6 +26,11 @@ public:
     // failed or short write.
     virtual bool write_file(const char* bytes, size_t count) = 0;
 
+    // Cuts the file opened by create_file to length 0; used before taking
+    // back an incomplete one, so that what a failed removal leaves behind
+    // runs nothing. False when it cannot be done (a device has no length).
+    virtual bool empty_file() = 0;
+
     // Closes the file opened by create_file. False when the close fails.
     virtual bool close_file() = 0;
 

@@ -48,7 +48,7 @@ TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
         {{"C:\\ART\\LOGO.ANS"}, script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"})},
         {{"D:\\X\\Y\\Z.TXT", "E:\\OTHER.TXT"}, script({"D:", "cd \\X\\Y", "korvid Z.TXT", "C:"})},
         {{}, script({"", "cd ", "korvid ", "C:"})},
-        {{"  c:\\art\\my logo.ans"}, script({"c:", "cd \\art", "korvid my logo.ans", "C:"})},
+        {{"  c:\\art\\logo.ans"}, script({"c:", "cd \\art", "korvid logo.ans", "C:"})},
         {{"C:\\ART\\100%.ANS"}, script({"C:", "cd \\ART", "korvid 100%%.ANS", "C:"})},
     };
     for (const Case& c : cases) {
@@ -149,12 +149,30 @@ TEST_F(HostProgram, RefusesADirectoryOfThatName) {
     EXPECT_TRUE(S_ISDIR(status.st_mode));
 }
 
-TEST_F(HostProgram, RefusesAPathThatWouldRedirect) {
-    write_file(script_path_, "old\r\n");
-    const ProgramResult result = run({"C:\\ART\\A>B.ANS"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kInvalidMessage);
-    EXPECT_EQ(read_file(script_path_), "old\r\n");
+// A path or working directory that a command processor would read as
+// more than one word, or as syntax, gets no script.
+TEST_F(HostProgram, RefusesWhatWouldChangeALine) {
+    const std::string spaced_dir = scratch_.path() + "/My Art";
+    make_dirs(spaced_dir);
+    struct Case {
+        std::string dir;
+        std::string path;
+    };
+    const Case cases[] = {
+        {scratch_.path(), "C:\\ART\\A>B.ANS"},
+        {scratch_.path(), "C:\\MY ART\\X.ANS"},
+        {scratch_.path(), "C:\\UP\\A^MARK\\X.ANS"},
+        {spaced_dir, "C:\\ART\\LOGO.ANS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " in " + c.dir);
+        const std::string script_path = c.dir + "/PROCESS.BAT";
+        write_file(script_path, "old\r\n");
+        const ProgramResult result = run_program({MKLAUNCH_BINARY, c.path}, c.dir);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, kInvalidMessage);
+        EXPECT_EQ(read_file(script_path), "old\r\n");
+    }
 }
 
 // A FIFO would block an ordinary open until a reader came, and with a
@@ -190,6 +208,63 @@ TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kWriteMessage);
     EXPECT_FALSE(exists(script_path_));
+}
+
+// A file-size limit makes the script's write come up short, as a full disk
+// would. Whatever the failed removal leaves must run nothing: no file, or
+// an empty one, never the first lines of a script.
+TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
+    const std::string target = scratch_.path() + "/target";
+    const std::string locked_dir = scratch_.path() + "/locked";
+    struct Case {
+        const char* what;
+        std::string dir;
+        void (*arrange)(const std::string& dir, const std::string& target);
+        std::string left;    // the file the script went to
+        bool left_expected;  // whether that file is still there, empty
+        bool unprivileged;   // run as nobody when the tests run as root
+    };
+    const Case cases[] = {
+        {"a new file", scratch_.path(), [](const std::string&, const std::string&) {},
+         scratch_.path() + "/PROCESS.BAT", false, false},
+        {"through a symbolic link", scratch_.path(),
+         [](const std::string& dir, const std::string& to) {
+             write_file(to, std::string(200, 'x'));
+             ASSERT_EQ(symlink(to.c_str(), (dir + "/PROCESS.BAT").c_str()), 0);
+         },
+         target, true, false},
+        // The directory keeps its entries from everyone but root, so the
+        // program runs unprivileged there.
+        {"in a directory without write permission", locked_dir,
+         [](const std::string& dir, const std::string&) {
+             write_file(dir + "/PROCESS.BAT", std::string(200, 'x'));
+             ASSERT_EQ(chmod((dir + "/PROCESS.BAT").c_str(), 0666), 0);
+             ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+         },
+         locked_dir + "/PROCESS.BAT", true, true},
+    };
+    ASSERT_EQ(chmod(scratch_.path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_dirs(c.dir);
+        c.arrange(c.dir, target);
+        std::vector<std::string> command{"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh"};
+        if (c.unprivileged && geteuid() == 0) {
+            command.insert(command.end(),
+                           {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        command.insert(command.end(),
+                       {"prlimit", "--fsize=28", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"});
+        const ProgramResult result = run_program(command, c.dir);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, kWriteMessage);
+        EXPECT_EQ(exists(c.left), c.left_expected);
+        if (c.left_expected) {
+            EXPECT_EQ(read_file(c.left), "");
+        }
+        std::filesystem::remove(c.dir + "/PROCESS.BAT");
+    }
+    chmod(locked_dir.c_str(), 0755);
 }
 
 }  // namespace

@@ -61,8 +61,11 @@ TEST(Run, WritesTheSevenLines) {
         {"C:\\ART\\..ANS", 'C', "", script({"C:", "cd \\ART\\", "korvid .ANS", "C:", "cd \\"})},
         {"d:\\art\\logo.ans", 'D', "",
          script({"d:", "cd \\art", "korvid logo.ans", "D:", "cd \\"})},
-        // A tab is allowed: DOS names cannot hold one, but it breaks no line.
-        {"C:\\A\tB\\X", 'C', "", script({"C:", "cd \\A\tB", "korvid X", "C:", "cd \\"})},
+        // Only a directory of exactly "-" means something else to cd.
+        {"\\-\\X.ANS", 'C', "", script({"", "cd \\-", "korvid X.ANS", "C:", "cd \\"})},
+        {"--\\-", 'C', "-", script({"", "cd --", "korvid -", "C:", "cd \\-"})},
+        // A blank that the extension's cut removes never reaches the file.
+        {"LOGO.ANS ", 'C', "", script({"", "cd ", "korvid LOGO.ANS", "C:", "cd \\"})},
         // A '%' from outside is doubled so the command processor passes it on.
         {"C:\\50%\\100%.A%", 'C', "RATE%\\%PATH%",
          script({"C:", "cd \\50%%", "korvid 100%%.A%%", "C:", "cd \\RATE%%\\%%PATH%%"})},
@@ -98,11 +101,36 @@ TEST(Run, RefusesBytesThatChangeTheScript) {
         std::string directory;
     };
     const RefusalCase cases[] = {
-        {"C:\\ART\\A>B.ANS", "WORK"},  {"C:\\ART\\A<B.ANS", "WORK"},
-        {"C:\\A|B\\X.ANS", "WORK"},    {"<:X.ANS", "WORK"},
-        {"C:\\ART\\X.A\x1B", "WORK"},  {"C:\\ART\\X\r", "WORK"},
-        {"C:\\A\nB\\X.ANS", "WORK"},   {"C:\\ART\\\x01.ANS", "WORK"},
-        {"C:\\ART\\LOGO.ANS", "W>RK"}, {"C:\\ART\\LOGO.ANS", "WORK\x1F"},
+        {"C:\\ART\\A>B.ANS", "WORK"},
+        {"C:\\ART\\A<B.ANS", "WORK"},
+        {"C:\\A|B\\X.ANS", "WORK"},
+        {"<:X.ANS", "WORK"},
+        {"C:\\ART\\X.A\x1B", "WORK"},
+        {"C:\\ART\\X\r", "WORK"},
+        {"C:\\A\nB\\X.ANS", "WORK"},
+        {"C:\\ART\\\x01.ANS", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "W>RK"},
+        {"C:\\ART\\LOGO.ANS", "WORK\x1F"},
+        // 4DOS's command separator and quote, blanks and tabs, in each part.
+        {"C:\\UP\\A^MARK\\X.ANS", "WORK"},
+        {"C:\\UP\\A^B.ANS", "WORK"},
+        {"C:\\UP\\AB.A^S", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "UP\\A^B"},
+        {"C:\\UP\\A`B\\X.ANS", "WORK"},
+        {"C:\\UP\\A`B`C.ANS", "WORK"},
+        {"C:\\UP\\X.A`S", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "A`B"},
+        {"C:\\MY ART\\X.ANS", "WORK"},
+        {"C:\\ART\\X && MK", "WORK"},
+        {"C:\\ART\\X. S", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "MY ART"},
+        {"C:\\A\tB\\X.ANS", "WORK"},
+        {"C:\\ART\\A\tB.ANS", "WORK"},
+        {"C:\\ART\\X.\tS", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "A\tB"},
+        // "cd -" goes back to the previous directory in 4DOS.
+        {"-\\X.ANS", "WORK"},
+        {"C:-/X.ANS", "WORK"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.path + (" in " + c.directory));
@@ -145,6 +173,19 @@ TEST(Run, ReportsFileFailures) {
         {"write fails", [](FakePlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
         {"short write", [](FakePlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
         {"close fails", [](FakePlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
+        // What a removal that fails leaves must run nothing.
+        {"short write, removal fails",
+         [](FakePlatform& os) {
+             os.write_limit = 20;
+             os.fail_remove = true;
+         },
+         kWriteMessage, true, ""},
+        {"close fails, removal fails",
+         [](FakePlatform& os) {
+             os.fail_close = true;
+             os.fail_remove = true;
+         },
+         kWriteMessage, true, ""},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,8 +218,8 @@ TEST(Run, HoldsMessagesOnlyWhenRedirected) {
         std::string events;
     };
     const OutputCase cases[] = {
-        {true, "console? directory drive create write close stdout remove end"},
-        {false, "console? directory drive create write close remove stdout end"},
+        {true, "console? directory drive create write empty close stdout remove end"},
+        {false, "console? directory drive create write empty close remove stdout end"},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.console ? "console" : "redirected");

@@ -11,63 +11,77 @@ using dos::Registers;
 namespace {
 
 constexpr uint16_t kStdout = 1;
-constexpr uint16_t kCharacterDevice = 0x80;  // device information bit
-constexpr size_t kDirectoryBufferSize = 64;  // what Get Current Directory fills
-constexpr uint16_t kNormalFile = 0;
-constexpr uint16_t kKeptAttributes = 0x27;  // read-only, hidden, system, archive
+constexpr uint16_t kCharacterDevice = 0x80;      // device information bit
+constexpr size_t kDirectoryBufferSize = 64;      // what Get Current Directory fills
+constexpr uint16_t kFileNotFound = 2;            // DOS error code
+constexpr uint16_t kReadOnlyOrDirectory = 0x11;  // attribute bits
+constexpr uint16_t kKeptAttributes = 0x26;       // hidden, system, archive
 
 // Write (40h): true when all count bytes were written.
 bool write_handle(uint16_t handle, const char* bytes, size_t count) {
     const auto wanted = static_cast<uint16_t>(count);
-    Registers r{0x4000, handle, wanted, offset_of(bytes)};
-    return int21(r) && r.ax == wanted;
+    Registers r{0, handle, wanted, offset_of(bytes)};
+    return int21<0x4000>(r) && r.ax == wanted;
 }
 
 bool close_handle(uint16_t handle) {
-    Registers r{0x3e00, handle, 0, 0};
-    return int21(r);
+    return dos::int21_bx<0x3e00>(handle);
 }
 
 }  // namespace
 
 char DosPlatform::current_drive_letter() {
-    uint16_t ax = 0x1900;
-    int21(ax, 0);
+    uint16_t ax = 0;
+    int21<0x1900>(ax, 0);
     return static_cast<char>('A' + (ax & 0xff));
 }
 
 bool DosPlatform::current_directory(char* dir, size_t capacity) {
     if (capacity < kDirectoryBufferSize) return false;
-    uint16_t ax = 0x4700;
-    return int21(ax, 0 /* the current drive */, dir);
+    return dos::get_current_directory(dir);
 }
 
 // Create File (3Ch): a new file, or an existing one cut to length 0.
-bool DosPlatform::create_with(const char* name, uint16_t attributes) {
-    Registers r{0x3c00, 0, attributes, offset_of(name)};
-    if (!int21(r)) return false;
-    file_ = r.ax;
-    return true;
+bool DosPlatform::create_with_attributes() {
+    Registers r{0, 0, attributes_, offset_of(name_)};
+    const bool created = int21<0x3c00>(r);
+    file_ = created ? r.ax : 0;
+    return created;
 }
 
 bool DosPlatform::create_file(const char* name) {
-    Registers exists{0x4300, 0, 0, offset_of(name)};
-    if (!int21(exists)) return create_with(name, kNormalFile);
+    name_ = name;
+    Registers lookup{0, 0, 0, offset_of(name)};
+    if (!int21<0x4300>(lookup)) {
+        // Only an absent file is created: a lookup that failed otherwise
+        // (a critical error answered Fail) tells nothing about the file.
+        attributes_ = 0;
+        return lookup.ax == kFileNotFound && create_with_attributes();
+    }
+    // Not every driver refuses to open a read-only file for writing, so the
+    // attribute decides, before anything is opened.
+    if ((lookup.cx & kReadOnlyOrDirectory) != 0) return false;
+    attributes_ = lookup.cx & kKeptAttributes;
 
-    // An existing file is opened for writing, which fails when it is
-    // read-only or a directory, and cut to length 0 by a write of no bytes,
-    // which keeps its attributes.
-    uint16_t opened = 0x3d01;
-    if (!int21(opened, offset_of(name))) return false;
+    uint16_t opened = 0;
+    if (!int21<0x3d01>(opened, offset_of(name))) return false;
     file_ = opened;
-    write_handle(file_, name, 0);
+    if (empty_file()) return true;
+    close_file();
+    return false;
+}
 
-    // Some drivers ignore that write and keep the old length, so that the
-    // old tail would outlive the new script; Create File truncates there.
-    Registers seek_end{0x4202, file_, 0, 0};
-    if (int21(seek_end) && seek_end.ax == 0 && seek_end.dx == 0) return true;
-    close_handle(file_);
-    return create_with(name, exists.cx & kKeptAttributes);
+// A write of no bytes at the start cuts a file there and keeps its
+// attributes. Some drivers ignore it and keep the old length, so that an
+// old tail would outlive the new script; Create File truncates there.
+bool DosPlatform::empty_file() {
+    Registers seek_start{0, file_, 0, 0};
+    if (!int21<0x4200>(seek_start) || !write_handle(file_, name_, 0)) return false;
+    Registers seek_end{0, file_, 0, 0};
+    if (!int21<0x4202>(seek_end)) return false;
+    if ((seek_end.ax | seek_end.dx) == 0) return true;
+    close_file();
+    return create_with_attributes();
 }
 
 bool DosPlatform::write_file(const char* bytes, size_t count) {
@@ -75,17 +89,19 @@ bool DosPlatform::write_file(const char* bytes, size_t count) {
 }
 
 bool DosPlatform::close_file() {
-    return close_handle(file_);
+    const uint16_t handle = file_;
+    file_ = 0;  // handle 0 is standard input, never the script's
+    return handle != 0 && close_handle(handle);
 }
 
 void DosPlatform::remove_file(const char* name) {
-    uint16_t ax = 0x4100;
-    int21(ax, offset_of(name));
+    uint16_t ax = 0;
+    int21<0x4100>(ax, offset_of(name));
 }
 
 bool DosPlatform::stdout_is_console() {
-    Registers r{0x4400, kStdout, 0, 0};
-    return int21(r) && (r.dx & kCharacterDevice) != 0;
+    Registers r{0, kStdout, 0, 0};
+    return int21<0x4400>(r) && (r.dx & kCharacterDevice) != 0;
 }
 
 void DosPlatform::write_stdout(const char* bytes, size_t count) {
@@ -93,9 +109,7 @@ void DosPlatform::write_stdout(const char* bytes, size_t count) {
 }
 
 void DosPlatform::end(int status) {
-    auto ax = static_cast<uint16_t>(0x4c00 | (status & 0xff));
-    int21(ax, 0);
-    __builtin_unreachable();
+    dos::exit_process(static_cast<uint8_t>(status));
 }
 
 }  // namespace mklaunch

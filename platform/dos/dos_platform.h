@@ -14,6 +14,7 @@ public:
     bool current_directory(char* dir, size_t capacity) override;
     bool create_file(const char* name) override;
     bool write_file(const char* bytes, size_t count) override;
+    bool empty_file() override;
     bool close_file() override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
@@ -21,9 +22,11 @@ public:
     [[noreturn]] void end(int status) override;
 
 private:
-    bool create_with(const char* name, uint16_t attributes);
+    bool create_with_attributes();
 
-    uint16_t file_ = 0;
+    const char* name_ = nullptr;  // of the file create_file opened
+    uint16_t attributes_ = 0;     // it is created with, should it need creating again
+    uint16_t file_ = 0;           // its handle; 0 when none is open
 };
 
 }  // namespace mklaunch

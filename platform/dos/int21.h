@@ -31,20 +31,60 @@ inline uint16_t offset_of(const void* object) {
     return !failed;
 }
 
-// The same for the calls that take only AX and DX; BX and CX are not
-// loaded, which keeps those calls short.
-[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx) {
+// The calls below take their function number (AX) as a constant, which the
+// call loads itself: the compiler would load it as a 32-bit value, three
+// bytes more. What DOS returns in AX is left in ax.
+
+// A call that takes BX, CX and DX and may return values in any of them.
+template <uint16_t function>
+[[gnu::always_inline]] inline bool int21(Registers& r) {
     bool failed = false;
-    asm volatile("int $0x21" : "=@ccc"(failed), "+a"(ax), "+d"(dx) : : "memory");
+    asm volatile("mov %[function], %%ax\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
+                 : [function] "i"(function)
+                 : "memory");
     return !failed;
 }
 
-// The same for Get Current Directory, which takes a pointer in SI.
-[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx, void* si) {
+// A call that takes only DX.
+template <uint16_t function>
+[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t dx) {
     bool failed = false;
-    uint16_t si_offset = offset_of(si);
-    asm volatile("int $0x21" : "=@ccc"(failed), "+a"(ax), "+d"(dx), "+S"(si_offset) : : "memory");
+    asm volatile("mov %[function], %%ax\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(ax), "+d"(dx)
+                 : [function] "i"(function)
+                 : "memory");
     return !failed;
+}
+
+// A call that takes only BX, such as Close File.
+template <uint16_t function>
+[[gnu::always_inline]] inline bool int21_bx(uint16_t bx) {
+    bool failed = false;
+    uint16_t ax = 0;
+    asm volatile("mov %[function], %%ax\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(ax), "+b"(bx)
+                 : [function] "i"(function)
+                 : "memory");
+    return !failed;
+}
+
+// Get Current Directory (47h) of the current drive into dir, 64 bytes.
+[[gnu::always_inline]] inline bool get_current_directory(void* dir) {
+    bool failed = false;
+    uint16_t ax = 0;
+    uint16_t si = offset_of(dir);
+    asm volatile("mov $0x4700, %%ax\n\txor %%dl, %%dl\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(ax), "+S"(si)
+                 :
+                 : "dx", "memory");
+    return !failed;
+}
+
+// Ends the program with the given exit status (4Ch).
+[[noreturn, gnu::always_inline]] inline void exit_process(uint8_t status) {
+    asm volatile("mov $0x4c, %%ah\n\tint $0x21" : : "a"(status));
+    __builtin_unreachable();
 }
 
 }  // namespace mklaunch::dos

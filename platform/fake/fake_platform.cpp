@@ -40,6 +40,13 @@ bool FakePlatform::write_file(const char* bytes, size_t count) {
     return taken == count;
 }
 
+bool FakePlatform::empty_file() {
+    record("empty");
+    if (!file_open) return false;
+    file_content.clear();
+    return true;
+}
+
 bool FakePlatform::close_file() {
     record("close");
     const bool was_open = file_open;
@@ -49,7 +56,7 @@ bool FakePlatform::close_file() {
 
 void FakePlatform::remove_file(const char* name) {
     record("remove");
-    if (name == file_name && !file_is_directory && !file_open) {
+    if (name == file_name && !file_is_directory && !file_open && !fail_remove) {
         file_exists = false;
         file_content.clear();
     }

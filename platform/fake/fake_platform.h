@@ -29,6 +29,7 @@ public:
     bool fail_write = false;                 // nothing is written
     size_t write_limit = std::string::npos;  // a short write past this many bytes
     bool fail_close = false;
+    bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 
     // What the run did.
     std::string events;  // one word per call, in order, e.g. "create write close"
@@ -40,6 +41,7 @@ public:
     bool current_directory(char* dir, size_t capacity) override;
     bool create_file(const char* name) override;
     bool write_file(const char* bytes, size_t count) override;
+    bool empty_file() override;
     bool close_file() override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;

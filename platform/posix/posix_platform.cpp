@@ -84,6 +84,11 @@ bool PosixPlatform::write_file(const char* bytes, size_t count) {
     return static_cast<size_t>(written) == count;
 }
 
+bool PosixPlatform::empty_file() {
+    written_ = 0;
+    return ftruncate(file_, 0) == 0;
+}
+
 bool PosixPlatform::close_file() {
     const int fd = file_;
     file_ = -1;

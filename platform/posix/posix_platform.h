@@ -16,6 +16,7 @@ public:
     bool current_directory(char* dir, size_t capacity) override;
     bool create_file(const char* name) override;
     bool write_file(const char* bytes, size_t count) override;
+    bool empty_file() override;
     bool close_file() override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;

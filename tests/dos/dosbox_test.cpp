@@ -196,8 +196,14 @@ protected:
         static const std::vector<DosCase> all = {
             {"C:\\WORK\\SUB", "MKLAUNCH C:\\ART\\LOGO.ANS other", std::nullopt,
              script("C:\\WORK\\SUB", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+            // A quoted blank, 4DOS's '^' and its back-quote would each make
+            // a line do something else.
             {"C:\\CASES\\QUOTED", "MKLAUNCH \"C:\\MY ART\\X.ANS\" other", std::nullopt,
-             script("C:\\CASES\\QUOTED", {"C:", "cd \\MY ART", "korvid X.ANS"}), "", 0},
+             std::nullopt, kInvalidMessage, 1},
+            {"C:\\CASES\\CARET", "MKLAUNCH C:\\UP\\A^MARK\\X.ANS", std::nullopt, std::nullopt,
+             kInvalidMessage, 1},
+            {"C:\\CASES\\BACKQ", "MKLAUNCH C:\\UP\\A`B`C.ANS", "old\r\n", "old\r\n",
+             kInvalidMessage, 1},
             {"C:\\CASES\\CUT", "MKLAUNCH ab\"cd\"ef", std::nullopt,
              script("C:\\CASES\\CUT", {"", "cd ", "korvid ab"}), "", 0},
             {"C:\\CASES\\BLANKS", "MKLAUNCH    \t  d:\\x\\y\\z.txt", std::nullopt,

@@ -29,8 +29,7 @@ extern "C" [[noreturn]] void dos_main() {
     line[length++] = static_cast<char>('A' + (drive.ax & 0xff));
     line[length++] = ':';
     line[length++] = '\\';
-    uint16_t directory = 0x4700;
-    int21(directory, 0 /* the current drive */, line + length);
+    mklaunch::dos::get_current_directory(line + length);
     while (line[length] != '\0') ++length;
     line[length++] = '\r';
     line[length++] = '\n';
