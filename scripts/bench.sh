@@ -6,7 +6,7 @@
 source "$(dirname "$0")/setup.sh"
 
 echo "== DOS programs (bytes)"
-for program in build/MKLAUNCH.COM build/tests/KORVID.COM build/tests/FAILWR.COM; do
+for program in build/MKLAUNCH.COM build/tests/KORVID.COM build/tests/SIMDOS.COM; do
     printf '%6d  %s\n' "$(stat -c %s "$program")" "$program"
 done
 

@@ -24,6 +24,14 @@ SECTIONS
         __bss_end = .;
     }
 
+    /* The stack lies above the data, at the top of the memory DOS gives.
+       The deepest call chain of a run takes about 0x390 bytes (dos_main's
+       frame is most of it); the rest is for DOS and for interrupt handlers
+       that run on the program's stack. The start-up code refuses to run in
+       less memory than this. */
+    __stack_reserve = 0x600;
+    __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
+
     /* Static constructors would never run. */
     .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
     ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported")

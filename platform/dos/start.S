@@ -1,11 +1,11 @@
 // Start-up code of a DOS .COM program built with gcc -m16.
 //
 // DOS loads the image at offset 0x100 of one segment, with CS, DS, ES and
-// SS all naming it, SP near the segment's top, and the program segment
-// prefix (PSP) in the first 0x100 bytes. The C++ code is 32-bit code run
-// in 16-bit mode (.code16gcc): it addresses through 32-bit registers and
-// calls with 32-bit return addresses, so the top half of ESP must be zero
-// and dos_main is reached with a 32-bit call.
+// SS all naming it, and the program segment prefix (PSP) in the first 0x100
+// bytes. The C++ code is 32-bit code run in 16-bit mode (.code16gcc): it
+// addresses through 32-bit registers and calls with 32-bit return
+// addresses, so the top half of ESP must be zero and dos_main is reached
+// with a 32-bit call.
 //
 // Everything up to the 386 check runs on any 8086 and any DOS, so that an
 // older machine gets a message rather than a hang; ".arch i8086" makes the
@@ -22,11 +22,11 @@ _start:
     // Say so and end through INT 20h.
     mov     $0x3000, %ax
     int     $0x21
+    mov     %al, %cl            // the major version, kept for later
     cmp     $2, %al
     jae     have_dos2
-    mov     $needs_dos2, %dx
-    mov     $0x09, %ah
-    int     $0x21
+    mov     $dos2, %dx
+    call    say_needs
     int     $0x20
 have_dos2:
     // FLAGS bits 12 to 15 stay set on an 8086 or 80186 and stay clear on a
@@ -53,13 +53,54 @@ have_dos2:
     test    $0xf000, %ax
     jnz     have_386
 below_386:
-    mov     $needs_386, %dx
-    mov     $0x09, %ah
-    int     $0x21
+    mov     $a386, %dx
+refuse:
+    call    say_needs
     mov     $0x4c01, %ax
     int     $0x21
+
+    // Prints "This program needs " and then the '$'-ended text at DX.
+say_needs:
+    push    %dx
+    mov     $needs, %dx
+    mov     $0x09, %ah
+    int     $0x21
+    pop     %dx
+    mov     $0x09, %ah
+    int     $0x21
+    ret
+
 have_386:
     .arch generic32             // 386 instructions from here on
+    // DOS gives a .COM program one memory block, and under 64 KB it does
+    // not always put SP inside it. The PSP's word at offset 2 is the first
+    // segment past the block: the image, its data and the stack must fit
+    // below it, and SP goes to its top (at most the segment's top).
+    mov     2, %ax
+    mov     %cs, %bx
+    sub     %bx, %ax            // paragraphs from the PSP to the block's end
+    mov     $memory, %dx
+    cmp     $__memory_paragraphs, %ax
+    jb      refuse
+    cmp     $0x1000, %ax
+    jb      1f
+    mov     $0x0fff, %ax
+1:  shl     $4, %ax
+    mov     %ax, %sp
+
+    // For the few milliseconds of a run, a Ctrl-C (DOS checks for one at
+    // each call under BREAK ON) must not end it half done, and a disk error
+    // must not wait at "Abort, Retry, Fail?" for a key nobody may press.
+    // DOS restores both vectors from the PSP when the program ends.
+    mov     $0x2523, %ax
+    mov     $ignore_break, %dx
+    int     $0x21
+    cmp     $3, %cl             // the Fail answer came with DOS 3.0
+    jb      1f
+    mov     $0x2524, %ax
+    mov     $critical_error, %dx
+    int     $0x21
+1:
     // The uninitialised data is not part of the image; zero it here.
     mov     $__bss_start, %di
     mov     $__bss_end, %cx
@@ -72,9 +113,32 @@ have_386:
     mov     $0x4cff, %ax
     int     $0x21
 
+    // INT 23h, Ctrl-C: returning with IRET makes DOS carry on with the
+    // call it was in.
+ignore_break:
+    iret
+
+    // INT 24h, a critical error, called by DOS on its own stack inside the
+    // call that met it: AH bit 3 says whether Fail is allowed. Fail makes
+    // that call return an error, which the run reports like any other.
+    // Where Fail is not allowed, the handler that was in place when the
+    // program started (DOS keeps it at PSP offset 12h) decides, since
+    // Ignore would pretend a write happened and Abort ends with status 0.
+    // Nothing but AL changes, and nothing of DOS is called.
+critical_error:
+    test    $0x08, %ah
+    jz      1f
+    mov     $3, %al             // Fail
+    iret
+1:  ljmp    *%cs:0x12
+
     // Print String (09h) texts, ended by '$'.
     .section .rodata.start, "a"
-needs_dos2:
-    .ascii  "This program needs DOS 2.0 or later.\r\n$"
-needs_386:
-    .ascii  "This program needs a 386 or later.\r\n$"
+needs:
+    .ascii  "This program needs $"
+dos2:
+    .ascii  "DOS 2.0 or later.\r\n$"
+a386:
+    .ascii  "a 386 or later.\r\n$"
+memory:
+    .ascii  "more free memory.\r\n$"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -27,7 +28,7 @@ constexpr uid_t kNobody = 65534;
 class DosMachine {
 public:
     DosMachine() {
-        for (const char* program : {MKLAUNCH_COM, KORVID_COM, FAILWR_COM}) {
+        for (const char* program : {MKLAUNCH_COM, KORVID_COM, SIMDOS_COM}) {
             const std::filesystem::path from(program);
             write_file(host_path("C:\\BIN\\") + from.filename().string(), read_file(program));
         }
@@ -52,17 +53,34 @@ public:
         mounts_.push_back(std::string("mount ") + drive + " " + root() + "/" + drive);
     }
 
+    struct ImageFile {
+        std::string path;  // from the root, as in "RO\PROCESS.BAT"; its folder is made
+        std::string bytes;
+        std::vector<std::string> attributes;  // for mattrib, as in "+r"
+    };
+
     // Mounts a 1.44 MB FAT image, made with mtools, as floppy drive A:.
-    void mount_floppy_image(const std::vector<std::pair<std::string, std::string>>& files) {
+    void mount_floppy_image(const std::vector<ImageFile>& files) {
         image_ = root() + "/A.IMG";
         ASSERT_EQ(run_program({"mformat", "-C", "-f", "1440", "-i", image_, "::"}, root()).status,
                   0);
-        for (const auto& [name, bytes] : files) {
-            write_file(root() + "/image-file", bytes);
+        for (const ImageFile& file : files) {
+            const std::string path = image_path(file.path);
+            const size_t folder_end = path.rfind('/');
+            if (folder_end != 2) {
+                ASSERT_EQ(
+                    run_program({"mmd", "-i", image_, path.substr(0, folder_end)}, root()).status,
+                    0);
+            }
+            write_file(root() + "/image-file", file.bytes);
             ASSERT_EQ(
-                run_program({"mcopy", "-i", image_, root() + "/image-file", "::" + name}, root())
-                    .status,
+                run_program({"mcopy", "-i", image_, root() + "/image-file", path}, root()).status,
                 0);
+            if (file.attributes.empty()) continue;
+            std::vector<std::string> mattrib{"mattrib", "-i", image_};
+            mattrib.insert(mattrib.end(), file.attributes.begin(), file.attributes.end());
+            mattrib.push_back(path);
+            ASSERT_EQ(run_program(mattrib, root()).status, 0);
         }
         mounts_.push_back("imgmount a " + image_ + " -t floppy");
     }
@@ -70,14 +88,26 @@ public:
     // A file's bytes as DOS left them, or nothing when it is absent.
     [[nodiscard]] std::optional<std::string> file(const std::string& dos_path) const {
         if (dos_path[0] == 'A') {
-            const ProgramResult copy =
-                run_program({"mcopy", "-n", "-i", image_, "::" + dos_path.substr(3), "-"}, root());
+            const ProgramResult copy = run_program(
+                {"mcopy", "-n", "-i", image_, image_path(dos_path.substr(3)), "-"}, root());
             if (copy.status != 0) return std::nullopt;
             return copy.out;
         }
         const std::string path = host_path(dos_path);
         if (!std::filesystem::is_regular_file(path)) return std::nullopt;
         return read_file(path);
+    }
+
+    // The attribute letters mattrib shows for a file on the A: image, as
+    // in "AHS" (archive, hidden, system).
+    [[nodiscard]] std::string image_attributes(const std::string& dos_path) const {
+        const ProgramResult shown =
+            run_program({"mattrib", "-i", image_, image_path(dos_path.substr(3))}, root());
+        std::string letters;
+        for (char c : shown.out.substr(0, shown.out.find("::"))) {
+            if (c != ' ') letters += c;
+        }
+        return letters;
     }
 
     // Writes C:\RUN.BAT (lines joined by CR LF) and runs it in one DOSBox
@@ -106,6 +136,13 @@ public:
     }
 
 private:
+    // mtools' name of a path on the image.
+    static std::string image_path(const std::string& path_from_root) {
+        std::string path = "::/";
+        for (char c : path_from_root) path += c == '\\' ? '/' : c;
+        return path;
+    }
+
     ScratchDir scratch_;
     std::vector<std::string> mounts_;
     std::string image_;
@@ -148,6 +185,33 @@ const std::string kLongOldScript = [] {
     return old;
 }();
 
+// A symbol's value in MKLAUNCH.COM's link map.
+unsigned map_symbol(const std::string& name) {
+    const std::string map = read_file(MKLAUNCH_MAP);
+    const size_t at = map.find(" " + name + " = ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << name << " is not in " << MKLAUNCH_MAP;
+        return 0;
+    }
+    return static_cast<unsigned>(std::stoul(map.substr(map.rfind("0x", at)), nullptr, 16));
+}
+
+std::string hex4(unsigned value) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", value);
+    return digits;
+}
+
+// MKLAUNCH C:\ART\LOGO.ANS run by SIMDOS with the given options, and what
+// SIMDOS.LOG then says when nothing went wrong with the vectors.
+std::string simdos(const std::string& options) {
+    return "SIMDOS " + options + " C:\\BIN\\MKLAUNCH.COM C:\\ART\\LOGO.ANS";
+}
+std::string simdos_log(unsigned prompts, unsigned breaks) {
+    return "prompts " + hex4(prompts) + "\r\nbreaks " + hex4(breaks) +
+           "\r\nvectors back\r\nstack 0000\r\n";
+}
+
 struct DosCase {
     std::string dir;                    // where MKLAUNCH runs
     std::string command;                // as the batch file has it
@@ -155,7 +219,8 @@ struct DosCase {
     std::optional<std::string> after;   // PROCESS.BAT afterwards; none: absent or a directory
     std::string_view out;
     int status;
-    bool redirect = true;  // false where a quote would swallow "> OUT.TXT"
+    bool redirect = true;              // false where a quote would swallow "> OUT.TXT"
+    std::optional<std::string> log{};  // SIMDOS.LOG afterwards, where SIMDOS ran it
 };
 
 class DosProgram : public ::testing::Test {
@@ -163,7 +228,9 @@ protected:
     static void SetUpTestSuite() {
         machine_ = new DosMachine;
         machine_->mount_folder('D');
-        machine_->mount_floppy_image({{"PROCESS.BAT", kLongOldScript}});
+        machine_->mount_floppy_image({{"PROCESS.BAT", kLongOldScript, {}},
+                                      {"RO\\PROCESS.BAT", "old\r\n", {"+r"}},
+                                      {"HS\\PROCESS.BAT", kLongOldScript, {"+h", "+s"}}});
         make_dirs(machine_->host_path("C:\\ART\\SUB"));
         make_dirs(machine_->host_path("C:\\WORK\\RUN"));
         make_dirs(machine_->host_path("C:\\CASES\\DIR\\PROCESS.BAT"));
@@ -171,7 +238,7 @@ protected:
 
         std::vector<std::string> lines;
         for (const DosCase& c : cases()) {
-            make_dirs(machine_->host_path(c.dir));
+            if (c.dir[0] != 'A') make_dirs(machine_->host_path(c.dir));
             if (c.before) write_file(machine_->host_path(c.dir + "\\PROCESS.BAT"), *c.before);
             const std::vector<std::string> case_lines = run_in(c.dir, c.command, c.redirect);
             lines.insert(lines.end(), case_lines.begin(), case_lines.end());
@@ -234,9 +301,60 @@ protected:
              kCreateMessage, 1},
             {"C:\\CASES\\LONG", "MKLAUNCH C:\\ART\\LOGO.ANS", kLongOldScript,
              script("C:\\CASES\\LONG", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
-            // On the FAT image a write of no bytes does not truncate.
+            // On the FAT image a write of no bytes does not truncate, and
+            // opening a read-only file for writing is not refused.
             {"A:\\", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt,
              script("A:\\", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+            {"A:\\RO", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt, "old\r\n", kCreateMessage, 1},
+            {"A:\\HS", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt,
+             script("A:\\HS", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
+
+            // Under SIMDOS. Writes that fail: with the carry flag set, short,
+            // and short with the removal failing too, which leaves an empty
+            // file rather than part of the script.
+            {"C:\\SIM\\CARRY", simdos("/F40C"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\SHORT", simdos("/F40S"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\KEPT", simdos("/F40S /F41C"), std::nullopt, "", kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            // Critical errors, answered Fail without a prompt: on each call
+            // that would create or empty the file, and on the write and the
+            // removal after a short write.
+            {"C:\\SIM\\ATTR", simdos("/F43E"), "old\r\n", "old\r\n", kCreateMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\ATTRNEW", simdos("/F43E"), std::nullopt, std::nullopt, kCreateMessage, 1,
+             true, simdos_log(0, 0)},
+            {"C:\\SIM\\OPEN", simdos("/F3DE"), "old\r\n", "old\r\n", kCreateMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\CUT", simdos("/F00E"), kLongOldScript, kLongOldScript, kCreateMessage, 1,
+             true, simdos_log(0, 0)},
+            {"C:\\SIM\\CREATE", simdos("/F3CE"), std::nullopt, std::nullopt, kCreateMessage, 1,
+             true, simdos_log(0, 0)},
+            {"C:\\SIM\\WRITE", simdos("/F40E"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\REMOVE", simdos("/F40S /F41E"), std::nullopt, "", kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            // Where DOS allows no Fail, the prompt that was there decides
+            // (here: Abort, which DOS ends with status 0).
+            {"C:\\SIM\\NOFAIL", simdos("/F3CN"), std::nullopt, std::nullopt, "", 0, true,
+             simdos_log(1, 0)},
+            // A Ctrl-C at the create or the write changes nothing.
+            {"C:\\SIM\\BREAKCR", simdos("/F3CB"), std::nullopt,
+             script("C:\\SIM\\BREAKCR", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0, true,
+             simdos_log(0, 1)},
+            {"C:\\SIM\\BREAKWR", simdos("/F40B"), std::nullopt,
+             script("C:\\SIM\\BREAKWR", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0, true,
+             simdos_log(0, 1)},
+            // A memory block too small for the program and its stack, and
+            // one just large enough.
+            {"C:\\SIM\\MEMLOW", simdos("/M" + hex4(map_symbol("__memory_paragraphs") - 1)),
+             "old\r\n", "old\r\n", "This program needs more free memory.\r\n", 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\MEMOK",
+             simdos("/M" + hex4(map_symbol("__memory_paragraphs")) + " /S" +
+                    hex4(map_symbol("__bss_end"))),
+             "old\r\n", script("C:\\SIM\\MEMOK", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
         };
         return all;
     }
@@ -254,8 +372,25 @@ TEST_F(DosProgram, WritesTheScriptForEachCommandLine) {
             EXPECT_EQ(machine_->file(in_dir(c.dir, "OUT.TXT")), c.out);
         }
         EXPECT_EQ(status_in(*machine_, c.dir), c.status);
+        if (c.log) {
+            EXPECT_EQ(machine_->file(in_dir(c.dir, "SIMDOS.LOG")), c.log);
+        }
     }
     EXPECT_TRUE(std::filesystem::is_directory(machine_->host_path("C:\\CASES\\DIR\\PROCESS.BAT")));
+    EXPECT_EQ(machine_->image_attributes("A:\\RO\\PROCESS.BAT"), "AR");
+    EXPECT_EQ(machine_->image_attributes("A:\\HS\\PROCESS.BAT"), "ASH");
+}
+
+// Run in a block just large enough, the program's stack stays within its
+// reserve, with room to spare for what DOS and interrupt handlers push.
+TEST_F(DosProgram, StackStaysWithinItsReserve) {
+    const std::string log = machine_->file("C:\\SIM\\MEMOK\\SIMDOS.LOG").value_or("");
+    const size_t at = log.find("\r\nstack ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.substr(0, at), "prompts 0000\r\nbreaks 0000\r\nvectors back");
+    const unsigned used = static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
+    EXPECT_GT(used, 0x100U) << "the measurement saw no stack at all";
+    EXPECT_LE(used + 0x200, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
 
 TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {
@@ -316,23 +451,6 @@ TEST(DosReadOnly, KeepsAReadOnlyScript) {
     EXPECT_EQ(machine.file("C:\\RO\\OUT.TXT"), kCreateMessage);
     EXPECT_EQ(status_in(machine, "C:\\RO"), 1);
 }
-
-// FAILWR makes every write to the script fail: with the carry flag set (C)
-// or as a short count (S).
-class DosWriteFailure : public ::testing::TestWithParam<char> {};
-
-TEST_P(DosWriteFailure, TakesBackTheIncompleteScript) {
-    DosMachine machine;
-    std::vector<std::string> lines = run_in("C:\\WF", "MKLAUNCH C:\\ART\\LOGO.ANS");
-    lines.insert(lines.begin(), std::string("FAILWR ") + GetParam());
-    make_dirs(machine.host_path("C:\\WF"));
-    machine.boot(lines);
-    EXPECT_EQ(machine.file("C:\\WF\\PROCESS.BAT"), std::nullopt);
-    EXPECT_EQ(machine.file("C:\\WF\\OUT.TXT"), kWriteMessage);
-    EXPECT_EQ(status_in(machine, "C:\\WF"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Variants, DosWriteFailure, ::testing::Values('C', 'S'));
 
 }  // namespace
 }  // namespace mklaunch::testing
