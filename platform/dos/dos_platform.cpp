@@ -43,25 +43,27 @@ bool DosPlatform::current_directory(char* dir, size_t capacity) {
 
 // Create File (3Ch): a new file, or an existing one cut to length 0.
 bool DosPlatform::create_with_attributes() {
-    Registers r{0, 0, attributes_, offset_of(name_)};
-    const bool created = int21<0x3c00>(r);
-    file_ = created ? r.ax : 0;
+    uint16_t handle = 0;
+    uint16_t attributes = attributes_;
+    const bool created = int21<0x3c00>(handle, attributes, offset_of(name_));
+    file_ = created ? handle : 0;
     return created;
 }
 
 bool DosPlatform::create_file(const char* name) {
     name_ = name;
-    Registers lookup{0, 0, 0, offset_of(name)};
-    if (!int21<0x4300>(lookup)) {
+    uint16_t error = 0;
+    uint16_t attributes = 0;
+    if (!int21<0x4300>(error, attributes, offset_of(name))) {
         // Only an absent file is created: a lookup that failed otherwise
         // (a critical error answered Fail) tells nothing about the file.
         attributes_ = 0;
-        return lookup.ax == kFileNotFound && create_with_attributes();
+        return error == kFileNotFound && create_with_attributes();
     }
     // Not every driver refuses to open a read-only file for writing, so the
     // attribute decides, before anything is opened.
-    if ((lookup.cx & kReadOnlyOrDirectory) != 0) return false;
-    attributes_ = lookup.cx & kKeptAttributes;
+    if ((attributes & kReadOnlyOrDirectory) != 0) return false;
+    attributes_ = attributes & kKeptAttributes;
 
     uint16_t opened = 0;
     if (!int21<0x3d01>(opened, offset_of(name))) return false;
@@ -76,7 +78,7 @@ bool DosPlatform::create_file(const char* name) {
 // old tail would outlive the new script; Create File truncates there.
 bool DosPlatform::empty_file() {
     Registers seek_start{0, file_, 0, 0};
-    if (!int21<0x4200>(seek_start) || !write_handle(file_, name_, 0)) return false;
+    if (!int21<0x4200>(seek_start) || !write_handle(file_, nullptr, 0)) return false;
     Registers seek_end{0, file_, 0, 0};
     if (!int21<0x4202>(seek_end)) return false;
     if ((seek_end.ax | seek_end.dx) == 0) return true;
@@ -100,8 +102,8 @@ void DosPlatform::remove_file(const char* name) {
 }
 
 bool DosPlatform::stdout_is_console() {
-    Registers r{0, kStdout, 0, 0};
-    return int21<0x4400>(r) && (r.dx & kCharacterDevice) != 0;
+    uint16_t info = 0;
+    return dos::get_device_information(kStdout, info) && (info & kCharacterDevice) != 0;
 }
 
 void DosPlatform::write_stdout(const char* bytes, size_t count) {

@@ -69,6 +69,29 @@ template <uint16_t function>
     return !failed;
 }
 
+// A call that takes CX and DX, such as Create File (3Ch) or Get File
+// Attributes (4300h, which returns the attributes in CX).
+template <uint16_t function>
+[[gnu::always_inline]] inline bool int21(uint16_t& ax, uint16_t& cx, uint16_t dx) {
+    bool failed = false;
+    asm volatile("mov %[function], %%ax\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(ax), "+c"(cx), "+d"(dx)
+                 : [function] "i"(function)
+                 : "memory");
+    return !failed;
+}
+
+// Get Device Information (4400h) of a handle, or false.
+[[gnu::always_inline]] inline bool get_device_information(uint16_t handle, uint16_t& info) {
+    bool failed = false;
+    uint16_t ax = 0;
+    asm volatile("mov $0x4400, %%ax\n\tint $0x21"
+                 : "=@ccc"(failed), "=a"(ax), "=d"(info)
+                 : "b"(handle)
+                 : "memory");
+    return !failed;
+}
+
 // Get Current Directory (47h) of the current drive into dir, 64 bytes.
 [[gnu::always_inline]] inline bool get_current_directory(void* dir) {
     bool failed = false;

@@ -16,6 +16,9 @@ bool is_usage_request(const char* argument) {
     return argument != nullptr && argument[0] == '/' && argument[1] == '?' && argument[2] == '\0';
 }
 
+// Constant-initialised, so that no code sets it up.
+mklaunch::DosPlatform os;
+
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
@@ -28,7 +31,6 @@ extern "C" [[noreturn]] void dos_main() {
                               : mklaunch::kCommandTailCapacity - 1;
     mklaunch::split_command_tail(reinterpret_cast<const char*>(psp_command_tail + 1), length,
                                  storage, &first, 1);
-    mklaunch::DosPlatform os;
     if (is_usage_request(first)) {
         os.write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
         os.end(0);  // showing the usage is a success

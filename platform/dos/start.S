@@ -72,10 +72,11 @@ say_needs:
 
 have_386:
     .arch generic32             // 386 instructions from here on
-    // DOS gives a .COM program one memory block, and under 64 KB it does
-    // not always put SP inside it. The PSP's word at offset 2 is the first
-    // segment past the block: the image, its data and the stack must fit
-    // below it, and SP goes to its top (at most the segment's top).
+    // DOS gives a .COM program one memory block; when it is under 64 KB,
+    // not every DOS puts SP inside it. The PSP's word at offset 2 is the
+    // first segment past the block: the image, its data and the stack must
+    // fit below it, and a smaller block than a whole segment gets SP at its
+    // top.
     mov     2, %ax
     mov     %cs, %bx
     sub     %bx, %ax            // paragraphs from the PSP to the block's end
@@ -83,10 +84,10 @@ have_386:
     cmp     $__memory_paragraphs, %ax
     jb      refuse
     cmp     $0x1000, %ax
-    jb      1f
-    mov     $0x0fff, %ax
-1:  shl     $4, %ax
+    jae     1f
+    shl     $4, %ax
     mov     %ax, %sp
+1:
 
     // For the few milliseconds of a run, a Ctrl-C (DOS checks for one at
     // each call under BREAK ON) must not end it half done, and a disk error
@@ -141,4 +142,4 @@ dos2:
 a386:
     .ascii  "a 386 or later.\r\n$"
 memory:
-    .ascii  "more free memory.\r\n$"
+    .ascii  "more memory.\r\n$"

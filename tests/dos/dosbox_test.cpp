@@ -349,7 +349,7 @@ protected:
             // A memory block too small for the program and its stack, and
             // one just large enough.
             {"C:\\SIM\\MEMLOW", simdos("/M" + hex4(map_symbol("__memory_paragraphs") - 1)),
-             "old\r\n", "old\r\n", "This program needs more free memory.\r\n", 1, true,
+             "old\r\n", "old\r\n", "This program needs more memory.\r\n", 1, true,
              simdos_log(0, 0)},
             {"C:\\SIM\\MEMOK",
              simdos("/M" + hex4(map_symbol("__memory_paragraphs")) + " /S" +
