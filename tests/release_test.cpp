@@ -156,7 +156,8 @@ TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
     }
     for (const char* needed :
          {"MKLAUNCH [drive:][path]filename", "MKLAUNCH /?", "ERRORLEVEL", "386", "DOS 2.0",
-          "This program needs a 386 or later.", "This program needs DOS 2.0 or later.", "%%",
+          "This program needs a 386 or later.", "This program needs DOS 2.0 or later.",
+          "This program needs more memory.", "DOS 3.0", "Abort, Retry, Fail?", "%%",
           "call PROCESS.BAT", "FILE_ID.DIZ"}) {
         EXPECT_NE(manual.find(needed), std::string::npos) << needed;
     }
