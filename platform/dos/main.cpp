@@ -16,9 +16,6 @@ bool is_usage_request(const char* argument) {
     return argument != nullptr && argument[0] == '/' && argument[1] == '?' && argument[2] == '\0';
 }
 
-// Constant-initialised, so that no code sets it up.
-mklaunch::DosPlatform os;
-
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
@@ -31,6 +28,9 @@ extern "C" [[noreturn]] void dos_main() {
                               : mklaunch::kCommandTailCapacity - 1;
     mklaunch::split_command_tail(reinterpret_cast<const char*>(psp_command_tail + 1), length,
                                  storage, &first, 1);
+    // Static and constant-initialised: no code sets it up, and its members
+    // are reached at fixed addresses.
+    static mklaunch::DosPlatform os;
     if (is_usage_request(first)) {
         os.write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
         os.end(0);  // showing the usage is a success

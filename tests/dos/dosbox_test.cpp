@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -64,21 +63,21 @@ public:
         image_ = root() + "/A.IMG";
         ASSERT_EQ(run_program({"mformat", "-C", "-f", "1440", "-i", image_, "::"}, root()).status,
                   0);
-        for (const ImageFile& file : files) {
-            const std::string path = image_path(file.path);
+        for (const ImageFile& entry : files) {
+            const std::string path = image_path(entry.path);
             const size_t folder_end = path.rfind('/');
             if (folder_end != 2) {
                 ASSERT_EQ(
                     run_program({"mmd", "-i", image_, path.substr(0, folder_end)}, root()).status,
                     0);
             }
-            write_file(root() + "/image-file", file.bytes);
+            write_file(root() + "/image-file", entry.bytes);
             ASSERT_EQ(
                 run_program({"mcopy", "-i", image_, root() + "/image-file", path}, root()).status,
                 0);
-            if (file.attributes.empty()) continue;
+            if (entry.attributes.empty()) continue;
             std::vector<std::string> mattrib{"mattrib", "-i", image_};
-            mattrib.insert(mattrib.end(), file.attributes.begin(), file.attributes.end());
+            mattrib.insert(mattrib.end(), entry.attributes.begin(), entry.attributes.end());
             mattrib.push_back(path);
             ASSERT_EQ(run_program(mattrib, root()).status, 0);
         }
@@ -196,9 +195,11 @@ unsigned map_symbol(const std::string& name) {
     return static_cast<unsigned>(std::stoul(map.substr(map.rfind("0x", at)), nullptr, 16));
 }
 
+// Four upper-case hex digits, as SIMDOS takes and writes numbers.
 std::string hex4(unsigned value) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", value);
+    std::string digits;
+    for (int shift = 12; shift >= 0; shift -= 4)
+        digits += "0123456789ABCDEF"[(value >> shift) & 15];
     return digits;
 }
 
