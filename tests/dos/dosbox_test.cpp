@@ -336,6 +336,8 @@ protected:
              simdos_log(0, 0)},
             {"C:\\SIM\\REMOVE", simdos("/F40S /F41E"), std::nullopt, "", kWriteMessage, 1, true,
              simdos_log(0, 0)},
+            {"C:\\SIM\\CLOSE", simdos("/F3EE"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
             // Where DOS allows no Fail, the prompt that was there decides
             // (here: Abort, which DOS ends with status 0).
             {"C:\\SIM\\NOFAIL", simdos("/F3CN"), std::nullopt, std::nullopt, "", 0, true,
@@ -439,6 +441,22 @@ TEST(DosVersion, RefusesDos1) {
               script("C:\\AGAIN", {"C:", "cd \\ART", "korvid LOGO.ANS"}));
     EXPECT_EQ(machine.file("C:\\AGAIN\\OUT.TXT"), "");
     EXPECT_EQ(status_in(machine, "C:\\AGAIN"), 0);
+}
+
+// DOS 2 has no Fail answer: there a disk error goes to the handler that
+// was in place, as without the program's own (here the prompt's stand-in,
+// which answers Abort: status 0 and no file).
+TEST(DosVersion, LeavesDiskErrorsToTheCallerUnderDos2) {
+    DosMachine machine;
+    make_dirs(machine.host_path("C:\\DOS2"));
+    std::vector<std::string> lines{"ver set 2 11"};
+    const std::vector<std::string> run = run_in("C:\\DOS2", simdos("/F3CE"));
+    lines.insert(lines.end(), run.begin(), run.end());
+    machine.boot(lines);
+    EXPECT_EQ(machine.file("C:\\DOS2\\PROCESS.BAT"), std::nullopt);
+    EXPECT_EQ(machine.file("C:\\DOS2\\OUT.TXT"), "");
+    EXPECT_EQ(machine.file("C:\\DOS2\\SIMDOS.LOG"), simdos_log(1, 0));
+    EXPECT_EQ(status_in(machine, "C:\\DOS2"), 0);
 }
 
 // DOSBox enforces a read-only host file only for an unprivileged user.
