@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/expected_output.h"
+#include "tests/support/version_text.h"
 #include "tests/support/scratch.h"
 #include "version.h"
 
@@ -88,7 +89,7 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
             std::filesystem::remove(script_path_);
         }
     }
-    EXPECT_EQ(run({"--version"}).out, "mklaunch " MKLAUNCH_VERSION "\n");
+    EXPECT_EQ(run({"--version"}).out, kVersionText);
     // An answer that cannot be written is a failure.
     const ProgramResult full =
         run_program({"sh", "-c", "\"$0\" --version > /dev/full", MKLAUNCH_BINARY}, scratch_.path());

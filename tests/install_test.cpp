@@ -1,15 +1,49 @@
 // "cmake --install" into a scratch prefix: what lands where, and a manual
-// page that groff reads without a warning.
+// page that groff reads without a warning and that keeps names whole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/support/scratch.h"
+#include "tests/support/version_text.h"
 #include "version.h"
 
 namespace mklaunch::testing {
 namespace {
+
+// The names the manual page must never break with a hyphen at a line's end.
+constexpr const char* kNames[] = {"mklaunch",     "korvid", "PROCESS.BAT", "MKLAUNCH.COM",
+                                  "MKLAUNCH.ZIP", "DOSBox", "dosbox"};
+
+size_t count(const std::string& text, const std::string& word) {
+    size_t found = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+// Renders the page at each width from 60 to 100 columns: joining every
+// word hyphenated at a line's end must not give a name more often than
+// the page shows it whole.
+void expect_names_kept_whole(const std::string& page) {
+    const std::regex line_end_hyphen("-\n *");
+    for (int width = 60; width <= 100; ++width) {
+        const ProgramResult shown =
+            run_program({"sh", "-c", "gzip -dc \"$0\" | groff -man -Tascii -P-cbou -rLL=$1n", page,
+                         std::to_string(width)},
+                        ".");
+        ASSERT_EQ(shown.status, 0);
+        const std::string joined = std::regex_replace(shown.out, line_end_hyphen, "");
+        for (const char* name : kNames) {
+            EXPECT_EQ(count(joined, name), count(shown.out, name))
+                << name << " is hyphenated at " << width << " columns:\n"
+                << shown.out;
+        }
+    }
+}
 
 TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
     const ScratchDir prefix;
@@ -23,15 +57,37 @@ TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
     struct stat status {};
     ASSERT_EQ(stat(program.c_str(), &status), 0);
     EXPECT_NE(status.st_mode & 0111, 0U);
-    EXPECT_EQ(run_program({program, "--version"}, ".").out, "mklaunch " MKLAUNCH_VERSION "\n");
+    EXPECT_EQ(run_program({program, "--version"}, ".").out, kVersionText);
 
-    const std::string page = prefix.path() + "/share/man/man1/mklaunch.1";
-    EXPECT_NE(read_file(page).find(".TH MKLAUNCH 1 "), std::string::npos);
-    EXPECT_NE(read_file(page).find("\"mklaunch " MKLAUNCH_VERSION "\""), std::string::npos);
+    // The page is installed gzipped with -9n: no name or time stamp inside,
+    // so byte 3 (the flags) is 0 and the time field is zero.
+    const std::string page = prefix.path() + "/share/man/man1/mklaunch.1.gz";
+    const std::string gzipped = read_file(page);
+    ASSERT_GE(gzipped.size(), 10U);
+    EXPECT_EQ(gzipped.substr(0, 3), std::string("\x1f\x8b\x08", 3));
+    EXPECT_EQ(gzipped.substr(3, 5), std::string(5, '\0')) << "a name or time stamp in the page";
+    const std::string source = run_program({"gzip", "-dc", page}, ".").out;
+    EXPECT_NE(source.find(".TH MKLAUNCH 1 "), std::string::npos);
+    EXPECT_NE(source.find("\"mklaunch " MKLAUNCH_VERSION "\""), std::string::npos);
+    EXPECT_NE(source.find("MIT licence"), std::string::npos);
     const ProgramResult groff =
-        run_program({"sh", "-c", "groff -man -ww -z \"$0\" 2>&1", page}, ".");
+        run_program({"sh", "-c", "gzip -dc \"$0\" | groff -man -ww -z 2>&1", page}, ".");
     EXPECT_EQ(groff.status, 0);
     EXPECT_EQ(groff.out, "") << "groff warnings";
+    expect_names_kept_whole(page);
+
+    const std::string doc = prefix.path() + "/share/doc/mklaunch/";
+    const std::string copyright = read_file(doc + "copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0U);
+    EXPECT_NE(copyright.find("\nCopyright: 2026 the mklaunch authors\nLicense: Expat\n"),
+              std::string::npos);
+    EXPECT_NE(copyright.find("\n Permission is hereby granted"), std::string::npos);
+    EXPECT_NE(copyright.find("\n .\n"), std::string::npos);
+    const std::string changelog = run_program({"gzip", "-dc", doc + "changelog.gz"}, ".").out;
+    EXPECT_EQ(changelog.rfind("mklaunch (" MKLAUNCH_VERSION ") ", 0), 0U) << changelog;
 
 #ifdef MKLAUNCH_COM
     const std::string share = prefix.path() + "/share/mklaunch/";

@@ -1,10 +1,12 @@
-// The release archive, read as the DOS unzippers read it: its central
-// directory and local headers byte by byte, then each entry's content.
+// The DOS release archive and the FreeDOS package, read as the DOS
+// unzippers read them: the central directory and local headers byte by
+// byte, then each entry's content.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,10 +92,33 @@ std::map<std::string, Entry> read_entries(const std::string& zip) {
 }
 
 // One entry's content, through Info-ZIP's unzip, which checks its CRC.
-std::string unpacked(const std::string& name) {
-    const ProgramResult result = run_program({"unzip", "-p", MKLAUNCH_ZIP, name}, ".");
+std::string unpacked(const std::string& zip, const std::string& name) {
+    const ProgramResult result = run_program({"unzip", "-p", zip, name}, ".");
     EXPECT_EQ(result.status, 0) << name;
     return result.out;
+}
+
+std::string unpacked(const std::string& name) {
+    return unpacked(MKLAUNCH_ZIP, name);
+}
+
+// The names of an archive's entries, each checked the way the unzippers
+// of the DOS era need it.
+std::vector<std::string> dos_entry_names(const std::string& zip) {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : read_entries(read_file(zip))) {
+        SCOPED_TRACE(name);
+        names.push_back(name);
+        EXPECT_EQ(entry.made_by >> 8U, 0U) << "made under MS-DOS";
+        EXPECT_LE(entry.needed, 20U) << "no zip64 or newer methods";
+        EXPECT_TRUE(entry.method == 0 || entry.method == 8) << "stored or deflated";
+        EXPECT_EQ(entry.flags & 0x0009U, 0U) << "no encryption, no data descriptor";
+        EXPECT_EQ(entry.local_flags, entry.flags);
+        EXPECT_EQ(entry.local_crc, entry.crc);
+        EXPECT_EQ(entry.local_size, entry.size);
+        EXPECT_EQ(entry.local_packed_size, entry.packed_size);
+    }
+    return names;
 }
 
 // The lines of a DOS text: every line ends in CR LF, and no other CR or LF.
@@ -114,24 +139,14 @@ bool printable_ascii(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-TEST(Release, HoldsTheThreeFilesAsDosUnzippersReadThem) {
-    const std::map<std::string, Entry> entries = read_entries(read_file(MKLAUNCH_ZIP));
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : entries) {
-        SCOPED_TRACE(name);
-        names.push_back(name);
-        EXPECT_EQ(entry.made_by >> 8U, 0U) << "made under MS-DOS";
-        EXPECT_LE(entry.needed, 20U) << "no zip64 or newer methods";
-        EXPECT_TRUE(entry.method == 0 || entry.method == 8) << "stored or deflated";
-        EXPECT_EQ(entry.flags & 0x0009U, 0U) << "no encryption, no data descriptor";
-        EXPECT_EQ(entry.local_flags, entry.flags);
-        EXPECT_EQ(entry.extra_length, 0U);
-        EXPECT_EQ(entry.local_extra_length, 0U);
-        EXPECT_EQ(entry.local_crc, entry.crc);
-        EXPECT_EQ(entry.local_size, entry.size);
-        EXPECT_EQ(entry.local_packed_size, entry.packed_size);
+TEST(Release, HoldsItsFourFilesAsDosUnzippersReadThem) {
+    EXPECT_EQ(
+        dos_entry_names(MKLAUNCH_ZIP),
+        (std::vector<std::string>{"FILE_ID.DIZ", "LICENSE.TXT", "MKLAUNCH.COM", "MKLAUNCH.TXT"}));
+    for (const auto& [name, entry] : read_entries(read_file(MKLAUNCH_ZIP))) {
+        EXPECT_EQ(entry.extra_length, 0U) << name;
+        EXPECT_EQ(entry.local_extra_length, 0U) << name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"FILE_ID.DIZ", "MKLAUNCH.COM", "MKLAUNCH.TXT"}));
 }
 
 TEST(Release, CarriesTheBuiltProgram) {
@@ -140,15 +155,33 @@ TEST(Release, CarriesTheBuiltProgram) {
     EXPECT_EQ(unpacked("MKLAUNCH.COM"), program);
 }
 
-TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
-    const std::string manual = unpacked("MKLAUNCH.TXT");
-    const std::vector<std::string> lines = dos_lines(manual);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << lines[0];
+// DOS text that any DOS viewer shows whole: CR LF, printable ASCII, at
+// most 79 characters a line.
+std::vector<std::string> readable_dos_lines(const std::string& text) {
+    const std::vector<std::string> lines = dos_lines(text);
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 79U) << line;
         EXPECT_TRUE(printable_ascii(line)) << line;
     }
+    return lines;
+}
+
+TEST(Release, LicenceIsTheProjectsAsDosText) {
+    const std::string licence = unpacked("LICENSE.TXT");
+    readable_dos_lines(licence);
+    std::string expected;
+    for (char c : read_file(LICENSE_FILE))
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(licence, expected);
+    EXPECT_NE(licence.find("MIT License\r\n\r\nCopyright (c) 2026 the mklaunch authors\r\n"),
+              std::string::npos);
+}
+
+TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
+    const std::string manual = unpacked("MKLAUNCH.TXT");
+    const std::vector<std::string> lines = readable_dos_lines(manual);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << lines[0];
     // The messages as the program writes them, without bell and line ends.
     for (std::string_view message : {kCreateMessage, kWriteMessage, kInvalidMessage}) {
         const std::string text(message.substr(3, message.size() - 5));
@@ -158,7 +191,7 @@ TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
          {"MKLAUNCH [drive:][path]filename", "MKLAUNCH /?", "ERRORLEVEL", "386", "DOS 2.0",
           "This program needs a 386 or later.", "This program needs DOS 2.0 or later.",
           "This program needs more memory.", "DOS 3.0", "Abort, Retry, Fail?", "%%",
-          "call PROCESS.BAT", "FILE_ID.DIZ"}) {
+          "call PROCESS.BAT", "FILE_ID.DIZ", "LICENSE.TXT", "MIT"}) {
         EXPECT_NE(manual.find(needed), std::string::npos) << needed;
     }
 }
@@ -172,6 +205,79 @@ TEST(Release, DescriptionFitsDownloadSites) {
         EXPECT_LE(line.size(), 45U) << line;
         EXPECT_TRUE(printable_ascii(line)) << line;
     }
+}
+
+// The FreeDOS package: its layout, 8.3 upper-case paths and DOS entries,
+// each member's bytes, and the package description.
+TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
+    const std::vector<std::string> names = dos_entry_names(FREEDOS_ZIP);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "APPINFO/", "APPINFO/MKLAUNCH.LSM", "BIN/", "BIN/MKLAUNCH.COM", "DOC/",
+                         "DOC/MKLAUNCH/", "DOC/MKLAUNCH/LICENSE.TXT", "DOC/MKLAUNCH/MKLAUNCH.TXT",
+                         "SOURCE/", "SOURCE/MKLAUNCH/", "SOURCE/MKLAUNCH/SOURCES.ZIP"}));
+    const std::regex dos_name("[A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?");
+    for (const std::string& name : names) {
+        size_t start = 0;
+        for (size_t end = 0;
+             (end = name.find('/', start)) != std::string::npos || start < name.size();
+             start = end + 1) {
+            if (end == std::string::npos) end = name.size();
+            EXPECT_TRUE(std::regex_match(name.substr(start, end - start), dos_name)) << name;
+        }
+    }
+
+    EXPECT_EQ(unpacked(FREEDOS_ZIP, "BIN/MKLAUNCH.COM"), read_file(MKLAUNCH_COM));
+    EXPECT_EQ(unpacked(FREEDOS_ZIP, "DOC/MKLAUNCH/MKLAUNCH.TXT"), unpacked("MKLAUNCH.TXT"));
+    EXPECT_EQ(unpacked(FREEDOS_ZIP, "DOC/MKLAUNCH/LICENSE.TXT"), unpacked("LICENSE.TXT"));
+    const std::string sources = unpacked(FREEDOS_ZIP, "SOURCE/MKLAUNCH/SOURCES.ZIP");
+    EXPECT_EQ(sources.rfind("PK\x03\x04", 0), 0U) << "SOURCES.ZIP is a zip archive";
+}
+
+TEST(FreeDosPackage, DescribesItselfInItsLsm) {
+    const std::vector<std::string> lines =
+        readable_dos_lines(unpacked(FREEDOS_ZIP, "APPINFO/MKLAUNCH.LSM"));
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines.front(), "Begin3");
+    EXPECT_EQ(lines.back(), "End");
+    // "Field: value", a value going on in lines that start with a blank.
+    std::map<std::string, std::string> fields;
+    std::string last;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (!line.empty() && line[0] == ' ' && !last.empty()) {
+            fields[last] += " " + line.substr(line.find_first_not_of(' '));
+            continue;
+        }
+        const size_t colon = line.find(':');
+        ASSERT_NE(colon, std::string::npos) << line;
+        last = line.substr(0, colon);
+        const size_t value = line.find_first_not_of(' ', colon + 1);
+        EXPECT_TRUE(
+            fields.emplace(last, value == std::string::npos ? "" : line.substr(value)).second)
+            << "twice: " << last;
+    }
+    EXPECT_EQ(fields["Title"], "MKLAUNCH");
+    EXPECT_EQ(fields["Version"], MKLAUNCH_VERSION);
+    EXPECT_EQ(fields["Entered-date"], MKLAUNCH_RELEASE_DATE);
+    EXPECT_TRUE(std::regex_match(fields["Entered-date"], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+    EXPECT_EQ(fields["Copying-policy"], "MIT");
+    EXPECT_NE(fields["Platforms"].find("DOS"), std::string::npos);
+    EXPECT_NE(fields["Platforms"].find("386"), std::string::npos);
+    for (const char* field : {"Description", "Keywords", "Author", "Maintained-by"}) {
+        EXPECT_FALSE(fields[field].empty()) << field;
+    }
+    EXPECT_NE(fields["Description"].find("PROCESS.BAT"), std::string::npos);
+}
+
+// Unpacked under a %DOSDIR%, as FreeDOS's package tools do, the program
+// lands in BIN.
+TEST(FreeDosPackage, UnpacksUnderDosDir) {
+    const ScratchDir dosdir;
+    const ProgramResult unzip = run_program({"unzip", "-q", FREEDOS_ZIP, "-d", dosdir.path()}, ".");
+    ASSERT_EQ(unzip.status, 0) << unzip.out;
+    EXPECT_EQ(read_file(dosdir.path() + "/BIN/MKLAUNCH.COM"), read_file(MKLAUNCH_COM));
+    EXPECT_FALSE(read_file(dosdir.path() + "/APPINFO/MKLAUNCH.LSM").empty());
+    EXPECT_FALSE(read_file(dosdir.path() + "/DOC/MKLAUNCH/MKLAUNCH.TXT").empty());
 }
 
 }  // namespace
