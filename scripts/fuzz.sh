@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-CXX=clang++ cmake -S . -B build-fuzz -DMKLAUNCH_FUZZ=ON -DBUILD_TESTING=OFF
+CXX=clang++ cmake -S . -B build-fuzz -DMKLAUNCH_FUZZ=ON -DBUILD_TESTING=OFF -DMKLAUNCH_WERROR=ON
 cmake --build build-fuzz -j"$(nproc)"
 mkdir -p build-fuzz/artifacts
 

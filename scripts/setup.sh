@@ -19,5 +19,5 @@ if ((${#missing[@]} > 0)); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build
+cmake -S . -B build -DMKLAUNCH_WERROR=ON
 cmake --build build -j"$(nproc)"
