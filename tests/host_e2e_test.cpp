@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/expected_output.h"
-#include "tests/support/version_text.h"
 #include "tests/support/scratch.h"
+#include "tests/support/version_text.h"
 #include "version.h"
 
 namespace mklaunch::testing {

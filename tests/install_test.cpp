@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/support/scratch.h"
@@ -25,18 +24,31 @@ size_t count(const std::string& text, const std::string& word) {
     return found;
 }
 
+// The text with every word that is hyphenated at a line's end joined
+// again: the hyphen, the line end and the next line's indent taken out.
+std::string join_hyphenated(const std::string& text) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '\n') {
+            i = text.find_first_not_of(' ', i + 2) - 1;
+            continue;
+        }
+        joined += text[i];
+    }
+    return joined;
+}
+
 // Renders the page at each width from 60 to 100 columns: joining every
 // word hyphenated at a line's end must not give a name more often than
 // the page shows it whole.
 void expect_names_kept_whole(const std::string& page) {
-    const std::regex line_end_hyphen("-\n *");
     for (int width = 60; width <= 100; ++width) {
         const ProgramResult shown =
             run_program({"sh", "-c", "gzip -dc \"$0\" | groff -man -Tascii -P-cbou -rLL=$1n", page,
                          std::to_string(width)},
                         ".");
         ASSERT_EQ(shown.status, 0);
-        const std::string joined = std::regex_replace(shown.out, line_end_hyphen, "");
+        const std::string joined = join_hyphenated(shown.out);
         for (const char* name : kNames) {
             EXPECT_EQ(count(joined, name), count(shown.out, name))
                 << name << " is hyphenated at " << width << " columns:\n"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +206,21 @@ TEST(Release, DescriptionFitsDownloadSites) {
     }
 }
 
+// An 8.3 upper-case DOS name: up to 8 characters, then a dot and up to 3
+// more, of letters, digits and underscores.
+bool is_dos_name(const std::string& name) {
+    const size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    const auto allowed = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+    };
+    return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
+           (dot == std::string::npos || !extension.empty()) && allowed(base) && allowed(extension);
+}
+
 // The FreeDOS package: its layout, 8.3 upper-case paths and DOS entries,
 // each member's bytes, and the package description.
 TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
@@ -215,14 +229,13 @@ TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
                          "APPINFO/", "APPINFO/MKLAUNCH.LSM", "BIN/", "BIN/MKLAUNCH.COM", "DOC/",
                          "DOC/MKLAUNCH/", "DOC/MKLAUNCH/LICENSE.TXT", "DOC/MKLAUNCH/MKLAUNCH.TXT",
                          "SOURCE/", "SOURCE/MKLAUNCH/", "SOURCE/MKLAUNCH/SOURCES.ZIP"}));
-    const std::regex dos_name("[A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?");
     for (const std::string& name : names) {
         size_t start = 0;
         for (size_t end = 0;
              (end = name.find('/', start)) != std::string::npos || start < name.size();
              start = end + 1) {
             if (end == std::string::npos) end = name.size();
-            EXPECT_TRUE(std::regex_match(name.substr(start, end - start), dos_name)) << name;
+            EXPECT_TRUE(is_dos_name(name.substr(start, end - start))) << name;
         }
     }
 
@@ -259,7 +272,11 @@ TEST(FreeDosPackage, DescribesItselfInItsLsm) {
     EXPECT_EQ(fields["Title"], "MKLAUNCH");
     EXPECT_EQ(fields["Version"], MKLAUNCH_VERSION);
     EXPECT_EQ(fields["Entered-date"], MKLAUNCH_RELEASE_DATE);
-    EXPECT_TRUE(std::regex_match(fields["Entered-date"], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+    const std::string date = fields["Entered-date"];
+    EXPECT_EQ(date.size(), 10U) << "YYYY-MM-DD";
+    for (size_t i = 0; i < date.size(); ++i) {
+        EXPECT_TRUE(i == 4 || i == 7 ? date[i] == '-' : date[i] >= '0' && date[i] <= '9') << date;
+    }
     EXPECT_EQ(fields["Copying-policy"], "MIT");
     EXPECT_NE(fields["Platforms"].find("DOS"), std::string::npos);
     EXPECT_NE(fields["Platforms"].find("386"), std::string::npos);
