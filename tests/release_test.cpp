@@ -157,7 +157,7 @@ TEST(Release, CarriesTheBuiltProgram) {
 // DOS text that any DOS viewer shows whole: CR LF, printable ASCII, at
 // most 79 characters a line.
 std::vector<std::string> readable_dos_lines(const std::string& text) {
-    const std::vector<std::string> lines = dos_lines(text);
+    std::vector<std::string> lines = dos_lines(text);
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 79U) << line;
         EXPECT_TRUE(printable_ascii(line)) << line;

@@ -26,12 +26,11 @@ constexpr char kUsage[] =
     "Exit status: 0 when PROCESS.BAT was written, 1 when it was not (the reason\n"
     "is on standard output, as a DOS text line).\n";
 
-constexpr char kVersion[] =
-    "mklaunch " MKLAUNCH_VERSION "\n"
-    "Copyright (c) 2026 the mklaunch authors\n"
-    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION
+                            "\nCopyright (c) 2026 the mklaunch authors\n"
+                            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Writes text on standard output for a request that touches no file.
 int show(const char* text) {
