@@ -13,7 +13,7 @@ constexpr char kDosUsage[] = "MKLAUNCH " MKLAUNCH_VERSION
                              "\r\n"
                              "MKLAUNCH [drive:][path]filename\r\n"
                              "\r\n"
-                             "ERRORLEVEL 0: PROCESS.BAT written; 1: not written.\r\n";
+                             "ERRORLEVEL 0: written; 1: not written. Needs a 386.\r\n";
 
 }  // namespace mklaunch
 

@@ -409,6 +409,9 @@ TEST(DosUsage, NamesTheProgramItsVersionAndSyntax) {
     const std::string usage(kDosUsage);
     EXPECT_EQ(usage.rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << usage;
     EXPECT_NE(usage.find("\r\nMKLAUNCH [drive:][path]filename\r\n"), std::string::npos);
+    for (const char* needed : {"PROCESS.BAT", "ERRORLEVEL 0", "1: not written", "386"}) {
+        EXPECT_NE(usage.find(needed), std::string::npos) << needed;
+    }
     for (size_t line = 0, end = 0; (end = usage.find("\r\n", line)) != std::string::npos;
          line = end + 2) {
         EXPECT_LE(end - line, 79U) << usage.substr(line, end - line);
