@@ -42,7 +42,8 @@ _start:
 
 old_int21:      .word 0, 0
 faults:         .fill 16, 2, 0          // pairs of key (function) and kind
-faults_end:     .word faults
+faults_limit:                           // the table's end
+faults_next:    .word faults            // where the next pair goes
 sp_at_break:    .word 0
 tries:          .byte 0
 allowed:        .byte 0                 // AH for INT 24h: what may be answered
@@ -68,7 +69,7 @@ hook:
 2:  cmp     $4, %bx
     jbe     pass
 3:  mov     $faults, %si
-4:  cmp     %cs:faults_end, %si
+4:  cmp     %cs:faults_next, %si
     jae     pass
     cmp     %cs:(%si), %al
     je      found
@@ -215,15 +216,15 @@ next_word:
     jne     usage
     mov     $2, %cx
     call    read_hex
-    mov     faults_end, %di
-    cmp     $faults_end, %di
+    mov     faults_next, %di
+    cmp     $faults_limit, %di
     jae     usage
     lodsb
     and     $0xdf, %al
     mov     %dl, (%di)
     mov     %al, 1(%di)
     add     $2, %di
-    mov     %di, faults_end
+    mov     %di, faults_next
     jmp     next_word
 
 program_name:
