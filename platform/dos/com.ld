@@ -25,9 +25,9 @@ SECTIONS
     }
 
     /* The stack lies above the data, at the top of the memory DOS gives.
-       The deepest call chain of a run takes about 0x390 bytes (dos_main's
-       frame is most of it); the rest is for DOS and for interrupt handlers
-       that run on the program's stack. The start-up code refuses to run in
+       A run takes about 0x360 bytes of it (dos_main's frame is most of
+       that; the DOSBox tests measure it); the rest is for DOS and for
+       interrupt handlers that run on the program's stack. The start-up code refuses to run in
        less memory than this. */
     __stack_reserve = 0x600;
     __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
