@@ -101,9 +101,11 @@ std::string unpacked(const std::string& name) {
     return unpacked(MKLAUNCH_ZIP, name);
 }
 
+enum class ExtraFields { kNone, kAllowed };
+
 // The names of an archive's entries, each checked the way the unzippers
 // of the DOS era need it.
-std::vector<std::string> dos_entry_names(const std::string& zip) {
+std::vector<std::string> dos_entry_names(const std::string& zip, ExtraFields extra) {
     std::vector<std::string> names;
     for (const auto& [name, entry] : read_entries(read_file(zip))) {
         SCOPED_TRACE(name);
@@ -116,6 +118,10 @@ std::vector<std::string> dos_entry_names(const std::string& zip) {
         EXPECT_EQ(entry.local_crc, entry.crc);
         EXPECT_EQ(entry.local_size, entry.size);
         EXPECT_EQ(entry.local_packed_size, entry.packed_size);
+        if (extra == ExtraFields::kNone) {
+            EXPECT_EQ(entry.extra_length, 0U);
+            EXPECT_EQ(entry.local_extra_length, 0U);
+        }
     }
     return names;
 }
@@ -140,12 +146,8 @@ bool printable_ascii(const std::string& line) {
 
 TEST(Release, HoldsItsFourFilesAsDosUnzippersReadThem) {
     EXPECT_EQ(
-        dos_entry_names(MKLAUNCH_ZIP),
+        dos_entry_names(MKLAUNCH_ZIP, ExtraFields::kNone),
         (std::vector<std::string>{"FILE_ID.DIZ", "LICENSE.TXT", "MKLAUNCH.COM", "MKLAUNCH.TXT"}));
-    for (const auto& [name, entry] : read_entries(read_file(MKLAUNCH_ZIP))) {
-        EXPECT_EQ(entry.extra_length, 0U) << name;
-        EXPECT_EQ(entry.local_extra_length, 0U) << name;
-    }
 }
 
 TEST(Release, CarriesTheBuiltProgram) {
@@ -224,7 +226,7 @@ bool is_dos_name(const std::string& name) {
 // The FreeDOS package: its layout, 8.3 upper-case paths and DOS entries,
 // each member's bytes, and the package description.
 TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
-    const std::vector<std::string> names = dos_entry_names(FREEDOS_ZIP);
+    const std::vector<std::string> names = dos_entry_names(FREEDOS_ZIP, ExtraFields::kAllowed);
     EXPECT_EQ(names, (std::vector<std::string>{
                          "APPINFO/", "APPINFO/MKLAUNCH.LSM", "BIN/", "BIN/MKLAUNCH.COM", "DOC/",
                          "DOC/MKLAUNCH/", "DOC/MKLAUNCH/LICENSE.TXT", "DOC/MKLAUNCH/MKLAUNCH.TXT",

@@ -27,8 +27,8 @@ SECTIONS
     /* The stack lies above the data, at the top of the memory DOS gives.
        A run takes about 0x360 bytes of it (dos_main's frame is most of
        that; the DOSBox tests measure it); the rest is for DOS and for
-       interrupt handlers that run on the program's stack. The start-up code refuses to run in
-       less memory than this. */
+       interrupt handlers that run on the program's stack. The start-up
+       code refuses to run in less memory than this. */
     __stack_reserve = 0x600;
     __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
 
