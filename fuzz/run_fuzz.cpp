@@ -4,7 +4,8 @@
 // three messages with status 1 and leaves no file, an empty one (where the
 // removal failed) or the old one untouched. No '%' is ever written alone, no
 // '/' reaches line 4, and no byte that some command processor reads as
-// syntax or as the end of a word reaches any line.
+// syntax or as the end of a word reaches any line. Line 3 is empty or a
+// letter and its colon, and line 4 ends in a backslash only as "cd \".
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -38,15 +39,33 @@ bool is_seven_lines(const std::string& script) {
     return lines == 7 && script.size() >= 2 && script.compare(script.size() - 2, 2, "\r\n") == 0;
 }
 
-// Line 4 is read by the command processor, for which '/' starts a switch.
-bool line_4_without_slash(const std::string& script) {
+// Line n (from 1) of a script of seven CR LF lines, without its CR LF.
+std::string line_of(const std::string& script, int n) {
     size_t start = 0;
-    for (int line = 1; line < 4; ++line) start = script.find("\r\n", start) + 2;
-    return script.substr(start, script.find("\r\n", start) - start).find('/') == std::string::npos;
+    for (int line = 1; line < n; ++line) start = script.find("\r\n", start) + 2;
+    return script.substr(start, script.find("\r\n", start) - start);
+}
+
+// Line 4 is read by the command processor, for which '/' starts a switch
+// and two backslashes a network share; DR-DOS's cd refuses a directory
+// that ends in a backslash, but the root.
+bool line_4_changes_directory(const std::string& script) {
+    const std::string line = line_of(script, 4);
+    return line.find('/') == std::string::npos && line.compare(0, 5, "cd \\\\") != 0 &&
+           (line == "cd \\" || line.back() != '\\');
+}
+
+// Line 3 is no drive, or a letter and its colon.
+bool line_3_is_a_drive(const std::string& script) {
+    const std::string line = line_of(script, 3);
+    if (line.empty()) return true;
+    const char letter = line[0];
+    const bool is_letter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    return line.size() == 2 && line[1] == ':' && is_letter;
 }
 
 // The only blanks are the template's, each ending the line's first word:
-// "echo off", "cd ...", "korvid ...", "cd \..."; no tab, '^' or '`' at all.
+// "echo off", "cd ...", "korvid ...", "cd \..."; no tab, '^', '`' or '&' at all.
 bool only_template_blanks(const std::string& script) {
     static const size_t kBlankAt[] = {
         4, std::string::npos, std::string::npos, 2, 6, std::string::npos, 2};
@@ -56,7 +75,9 @@ bool only_template_blanks(const std::string& script) {
         const std::string line = script.substr(start, end - start);
         for (size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
-            if (c == '\t' || c == '^' || c == '`' || (c == ' ' && i != blank_at)) return false;
+            if (c == '\t' || c == '^' || c == '`' || c == '&' || (c == ' ' && i != blank_at)) {
+                return false;
+            }
         }
         start = end + 2;
     }
@@ -114,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(os.file_exists, "os.file_exists");
         check(is_seven_lines(os.file_content), "is_seven_lines(os.file_content)");
         check(percent_signs_paired(os.file_content), "percent_signs_paired(os.file_content)");
-        check(line_4_without_slash(os.file_content), "line_4_without_slash(os.file_content)");
+        check(line_4_changes_directory(os.file_content),
+              "line_4_changes_directory(os.file_content)");
+        check(line_3_is_a_drive(os.file_content), "line_3_is_a_drive(os.file_content)");
         check(only_template_blanks(os.file_content), "only_template_blanks(os.file_content)");
     } else {
         check(status == 1, "status == 1");

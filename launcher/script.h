@@ -13,13 +13,13 @@ namespace mklaunch {
 // Room for the current directory: 80 characters and the NUL.
 constexpr size_t kCurrentDirCapacity = 81;
 
-// The script, one template per line: "%s" takes the next value whole, "%c"
-// only its first character.
+// The script, one template per line: "%s" takes the next value, "%c" the
+// next one-character value.
 constexpr char kScriptTemplate[] =
     "echo off\n"
     "cls\n"
     "%s\n"           // the target's drive
-    "cd %s\n"        // its directory with '\' separators, less the last character but at the root
+    "cd %s\n"        // its directory, '\' separated, no '\' at the end but the root's
     "korvid %s%s\n"  // its name and extension
     "%c:\n"          // the current drive
     "cd \\%s\n";     // the current directory
@@ -34,12 +34,15 @@ constexpr size_t kScriptCapacity =
 
 using Script = TextBuffer<kScriptCapacity>;
 
-// Writes the seven lines for target into script. drive_letter and
+// Writes the seven lines for target into script, which must be empty
+// (as a new Script is). drive_letter and
 // current_dir (at most kCurrentDirCapacity - 1 characters) are where the
 // script returns to. Each '%' of a substituted value is doubled so that the
 // command processor passes it on. Returns false, with script unusable, when
 // a value holds a byte that would change what its line does ('<', '>', '|',
-// '^', '`', a blank or a control character), or when line 4 would be "cd -".
+// '&', '^', '`', a blank or a control character), when the drive is not a
+// letter, when the directory names a network share (two separators and no
+// drive), or when line 4 would be "cd -".
 bool compose_script(Script& script, const PathParts& target, char drive_letter,
                     const char* current_dir);
 

@@ -23,7 +23,10 @@ std::string script(const std::vector<std::string>& lines_3_to_7) {
 
 // Every value at its longest and made of '%', each of which is doubled.
 const std::string kLongestPath =
-    "%:\\" + std::string(63, '%') + "\\" + std::string(8, '%') + ".%%%";
+    "Z:\\" + std::string(63, '%') + "\\" + std::string(8, '%') + ".%%%";
+
+// A directory cut to 65 characters whose 64th is a separator.
+const std::string kCutAfterASeparator = "C:\\" + std::string(62, 'D') + "\\EF\\X.ANS";
 
 // The '|' is the 81st character, past what the split looks at.
 const std::string kPipePastTheCut = "C:\\" + std::string(77, 'A') + "|";
@@ -52,13 +55,19 @@ TEST(Run, WritesTheSevenLines) {
          script({"C:", "cd \\ART\\SUB", "korvid LOGO.ANS", "C:", "cd \\"})},
         {"ART/SUB\\LOGO.ANS", 'C', "",
          script({"", "cd ART\\SUB", "korvid LOGO.ANS", "C:", "cd \\"})},
-        {"//SERVER/SHARE/X.ANS", 'C', "",
-         script({"", "cd \\\\SERVER\\SHARE", "korvid X.ANS", "C:", "cd \\"})},
-        {"C:/ART/.", 'C', "", script({"C:", "cd \\ART\\", "korvid ", "C:", "cd \\"})},
+        // No separator is left at the end of line 4 but the root's: DR-DOS's
+        // cd refuses "cd \ART\".
+        {"C:/ART/.", 'C', "", script({"C:", "cd \\ART", "korvid ", "C:", "cd \\"})},
+        {"C:\\ART\\\\X.ANS", 'C', "", script({"C:", "cd \\ART", "korvid X.ANS", "C:", "cd \\"})},
+        {"C:\\ART\\\\\\", 'C', "", script({"C:", "cd \\ART", "korvid ", "C:", "cd \\"})},
+        {"C:\\.", 'C', "", script({"C:", "cd \\", "korvid ", "C:", "cd \\"})},
+        {"ART\\\\X.ANS", 'C', "", script({"", "cd ART", "korvid X.ANS", "C:", "cd \\"})},
+        {kCutAfterASeparator.c_str(), 'C', "",
+         script({"C:", "cd \\" + std::string(62, 'D'), "korvid X.ANS", "C:", "cd \\"})},
         {nullptr, 'C', "WORK\\SUB", script({"", "cd ", "korvid ", "C:", "cd \\WORK\\SUB"})},
         {"C:LOGO.ANS", 'C', "", script({"C:", "cd ", "korvid LOGO.ANS", "C:", "cd \\"})},
         {"C:\\ART\\..", 'C', "", script({"C:", "cd \\ART\\.", "korvid ", "C:", "cd \\"})},
-        {"C:\\ART\\..ANS", 'C', "", script({"C:", "cd \\ART\\", "korvid .ANS", "C:", "cd \\"})},
+        {"C:\\ART\\..ANS", 'C', "", script({"C:", "cd \\ART", "korvid .ANS", "C:", "cd \\"})},
         {"d:\\art\\logo.ans", 'D', "",
          script({"d:", "cd \\art", "korvid logo.ans", "D:", "cd \\"})},
         // Only a directory of exactly "-" means something else to cd.
@@ -69,14 +78,14 @@ TEST(Run, WritesTheSevenLines) {
         // A '%' from outside is doubled so the command processor passes it on.
         {"C:\\50%\\100%.A%", 'C', "RATE%\\%PATH%",
          script({"C:", "cd \\50%%", "korvid 100%%.A%%", "C:", "cd \\RATE%%\\%%PATH%%"})},
-        {"%:X", 'C', "", script({"%%:", "cd ", "korvid X", "C:", "cd \\"})},
+        {"z:X", 'C', "", script({"z:", "cd ", "korvid X", "C:", "cd \\"})},
         // Bytes that the cuts remove never reach the file.
         {"C:\\ART\\ABCDEFGH>.ANS|", 'C', "",
          script({"C:", "cd \\ART", "korvid ABCDEFGH.ANS", "C:", "cd \\"})},
         {kPipePastTheCut.c_str(), 'C', "",
          script({"C:", "cd \\", "korvid AAAAAAAA", "C:", "cd \\"})},
         {kLongestPath.c_str(), 'C', std::string(80, '%'),
-         script({"%%:", "cd \\" + std::string(126, '%'),
+         script({"Z:", "cd \\" + std::string(126, '%'),
                  "korvid " + std::string(16, '%') + "." + std::string(6, '%'),
                  "C:", "cd \\" + std::string(160, '%')})},
         {"C:\\ART\\LOGO.ANS", 'C', std::string(80, 'D'),
@@ -128,6 +137,30 @@ TEST(Run, RefusesBytesThatChangeTheScript) {
         {"C:\\ART\\A\tB.ANS", "WORK"},
         {"C:\\ART\\X.\tS", "WORK"},
         {"C:\\ART\\LOGO.ANS", "A\tB"},
+        // NT's cmd's command separator, in each part.
+        {"C:\\UP\\R&MARK\\X.ANS", "WORK"},
+        {"C:\\UP\\X&MARK", "WORK"},
+        {"C:\\UP\\X.A&M", "WORK"},
+        {"C:\\ART\\LOGO.ANS", "Q&MARK"},
+        // Network names, which no DOS cd changes to.
+        {"\\\\S\\X.ANS", "WORK"},
+        {"//S/X.ANS", "WORK"},
+        {"\\/S\\X.ANS", "WORK"},
+        {"\\\\X.ANS", "WORK"},
+        // cd sees no drive: after "C:", "cd \\\\S" is still a share.
+        {"C:\\\\S\\X.ANS", "WORK"},
+        {"C://X.ANS", "WORK"},
+        // Drives that are not letters: DR-DOS asks before a line that starts
+        // with '?'; ';', ':' and '@' start comments, labels and silent lines.
+        {"?:\\ART\\X.ANS", "WORK"},
+        {"1:\\ART\\X.ANS", "WORK"},
+        {";:\\ART\\X.ANS", "WORK"},
+        {"::\\ART\\X.ANS", "WORK"},
+        {"@:\\ART\\X.ANS", "WORK"},
+        {"&:\\ART\\X.ANS", "WORK"},
+        {"[:X.ANS", "WORK"},
+        {"\xC1:X.ANS", "WORK"},
+        {"%:X.ANS", "WORK"},
         // "cd -" goes back to the previous directory in 4DOS.
         {"-\\X.ANS", "WORK"},
         {"C:-/X.ANS", "WORK"},

@@ -46,7 +46,7 @@ bool DosPlatform::create_with_attributes() {
     uint16_t handle = 0;
     uint16_t attributes = attributes_;
     const bool created = int21<0x3c00>(handle, attributes, offset_of(name_));
-    file_ = created ? handle : 0;
+    file_ = created ? handle : kNoFile;
     return created;
 }
 
@@ -92,8 +92,8 @@ bool DosPlatform::write_file(const char* bytes, size_t count) {
 
 bool DosPlatform::close_file() {
     const uint16_t handle = file_;
-    file_ = 0;  // handle 0 is standard input, never the script's
-    return handle != 0 && close_handle(handle);
+    file_ = kNoFile;
+    return handle != kNoFile && close_handle(handle);
 }
 
 void DosPlatform::remove_file(const char* name) {

@@ -10,6 +10,10 @@ namespace mklaunch {
 
 class DosPlatform final : public Platform {
 public:
+    // The handle of no file. DOS gives out the lowest free handle, so the
+    // script's may be 0 when the caller closed standard input.
+    static constexpr uint16_t kNoFile = 0xffff;
+
     char current_drive_letter() override;
     bool current_directory(char* dir, size_t capacity) override;
     bool create_file(const char* name) override;
@@ -26,7 +30,7 @@ private:
 
     const char* name_ = nullptr;  // of the file create_file opened
     uint16_t attributes_ = 0;     // it is created with, should it need creating again
-    uint16_t file_ = 0;           // its handle; 0 when none is open
+    uint16_t file_ = kNoFile;     // its handle
 };
 
 }  // namespace mklaunch
