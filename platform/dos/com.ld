@@ -25,10 +25,13 @@ SECTIONS
     }
 
     /* The stack lies above the data, at the top of the memory DOS gives.
-       A run takes about 0x360 bytes of it (dos_main's frame is most of
-       that; the DOSBox tests measure it); the rest is for DOS and for
-       interrupt handlers that run on the program's stack. The start-up
-       code refuses to run in less memory than this. */
+       A run takes about 0x370 bytes of it (dos_main's frame is most of
+       that; the DOSBox tests measure it). The rest is for what runs on the
+       program's stack besides: hardware interrupt handlers, and the
+       caller's critical-error handler, which DOS calls on this stack when
+       the program's own passes an error on to it (measured with a prompt
+       that takes 400 bytes: 0x4F0 in all). The start-up code refuses to
+       run in less memory than this. */
     __stack_reserve = 0x600;
     __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
 

@@ -119,12 +119,14 @@ have_386:
 ignore_break:
     iret
 
-    // INT 24h, a critical error, called by DOS on its own stack inside the
-    // call that met it: AH bit 3 says whether Fail is allowed. Fail makes
-    // that call return an error, which the run reports like any other.
-    // Where Fail is not allowed, the handler that was in place when the
-    // program started (DOS keeps it at PSP offset 12h) decides, since
-    // Ignore would pretend a write happened and Abort ends with status 0.
+    // INT 24h, a critical error, called by DOS inside the call that met it,
+    // on the stack of the program that made the call (DOS switches back to
+    // it first): AH bit 3 says whether Fail is allowed. Fail makes that
+    // call return an error, which the run reports like any other. Where
+    // Fail is not allowed, the handler that was in place when the program
+    // started (DOS keeps it at PSP offset 12h) decides, since Ignore would
+    // pretend a write happened and Abort ends with status 0; that handler,
+    // the command processor's prompt, then runs on this program's stack.
     // Nothing but AL changes, and nothing of DOS is called.
 critical_error:
     test    $0x08, %ah

@@ -272,6 +272,13 @@ protected:
              kInvalidMessage, 1},
             {"C:\\CASES\\BACKQ", "MKLAUNCH C:\\UP\\A`B`C.ANS", "old\r\n", "old\r\n",
              kInvalidMessage, 1},
+            // NT's cmd's separator, a network share, a drive DR-DOS asks about.
+            {"C:\\CASES\\AMP", "MKLAUNCH C:\\UP\\R&MARK\\X.ANS", "old\r\n", "old\r\n",
+             kInvalidMessage, 1},
+            {"C:\\CASES\\SHARE", "MKLAUNCH \\\\SERVER\\SHARE\\X.ANS", std::nullopt, std::nullopt,
+             kInvalidMessage, 1},
+            {"C:\\CASES\\ASK", "MKLAUNCH ?:\\ART\\X.ANS", std::nullopt, std::nullopt,
+             kInvalidMessage, 1},
             {"C:\\CASES\\CUT", "MKLAUNCH ab\"cd\"ef", std::nullopt,
              script("C:\\CASES\\CUT", {"", "cd ", "korvid ab"}), "", 0},
             {"C:\\CASES\\BLANKS", "MKLAUNCH    \t  d:\\x\\y\\z.txt", std::nullopt,
@@ -342,6 +349,22 @@ protected:
             // (here: Abort, which DOS ends with status 0).
             {"C:\\SIM\\NOFAIL", simdos("/F3CN"), std::nullopt, std::nullopt, "", 0, true,
              simdos_log(1, 0)},
+            // A caller that closed standard input: the script's handle is
+            // then 0, and it must be written and kept like any other.
+            {"C:\\SIM\\NOSTDIN", simdos("/0"), std::nullopt,
+             script("C:\\SIM\\NOSTDIN", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\NOSTDOLD", simdos("/0"), kLongOldScript,
+             script("C:\\SIM\\NOSTDOLD", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0, true,
+             simdos_log(0, 0)},
+            // The caller's prompt, chained to where DOS allows no Fail, runs
+            // on the program's stack; in the least memory the program takes,
+            // a retry still ends in the script.
+            {"C:\\SIM\\CHAINED",
+             simdos("/M" + hex4(map_symbol("__memory_paragraphs")) + " /S" +
+                    hex4(map_symbol("__bss_end")) + " /R /F3CN"),
+             std::nullopt, script("C:\\SIM\\CHAINED", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "",
+             0},
             // A Ctrl-C at the create or the write changes nothing.
             {"C:\\SIM\\BREAKCR", simdos("/F3CB"), std::nullopt,
              script("C:\\SIM\\BREAKCR", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0, true,
@@ -394,6 +417,19 @@ TEST_F(DosProgram, StackStaysWithinItsReserve) {
     const unsigned used = static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
     EXPECT_GT(used, 0x100U) << "the measurement saw no stack at all";
     EXPECT_LE(used + 0x200, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
+}
+
+// The caller's prompt, chained to from the program's handler, runs on the
+// program's stack: the reserve holds the run's own depth and a prompt's few
+// hundred bytes.
+TEST_F(DosProgram, StackHoldsAChainedPrompt) {
+    const std::string log = machine_->file("C:\\SIM\\CHAINED\\SIMDOS.LOG").value_or("");
+    const size_t at = log.find("\r\nstack ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.substr(0, at), "prompts 0001\r\nbreaks 0000\r\nvectors back");
+    const unsigned used = static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
+    EXPECT_GT(used, 400U) << "the prompt's stack was not measured";
+    EXPECT_LT(used, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
 
 TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {

@@ -2,21 +2,24 @@
 // real DOS kernel meets and DOSBox never shows, and reports what the
 // program made of them.
 //
-//   SIMDOS [/Mhhhh] [/Shhhh] [/Fffk]... C:\PATH\PROGRAM.COM [arguments]
+//   SIMDOS [/Mhhhh] [/Shhhh] [/0] [/R] [/Fffk]... C:\PATH\PROGRAM.COM [arguments]
 //
 //   /Mhhhh  the program gets a memory block of hhhh paragraphs (hex), as a
 //           loader gives it the largest free block
 //   /Shhhh  with /M: reports how deep the program's stack went, the bytes
 //           from the block's top down to the lowest one written at or above
 //           offset hhhh (the end of the program's data)
+//   /0      standard input (handle 0) is closed, as a caller may leave it,
+//           so that the program's first new handle is 0
+//   /R      the prompt stand-in answers Retry instead of Abort
 //   /Fffk   a fault on each call of INT 21h function ff (hex; 00 stands for
 //           a write of no bytes, which cuts a file), of kind k:
 //             C  the call fails with the carry flag set, error 5
 //             S  a write writes one byte less and returns the short count
 //             E  a critical error on drive C: with Fail allowed, acted on
-//                as DOS does: Fail gives carry and error 83, Retry tries
-//                again (three times, then Fail), Ignore returns success and
-//                Abort ends the program with exit code 0
+//                as DOS does: Fail gives carry and error 83, Retry makes the
+//                call (as if the disk were fixed), Ignore returns success
+//                and Abort ends the program with exit code 0
 //             N  the same with Fail not allowed (a Fail then aborts)
 //             B  a Ctrl-C before the call, as DOS raises it under BREAK ON:
 //                a handler that returns with IRET, or with RETF and the
@@ -25,8 +28,10 @@
 //   Calls on handles 0 to 4 (the standard devices) are never faulted.
 //
 // While the program runs, INT 24h is a stand-in for the command processor's
-// "Abort, Retry, Fail?" prompt (it counts its calls and answers Abort) and
-// INT 23h a stand-in for the default Ctrl-C handler (it ends the program).
+// "Abort, Retry, Fail?" prompt (it counts its calls, uses 400 bytes of the
+// stack it is called on, as printing the prompt and reading the key do, and
+// answers Abort, or Retry with /R) and INT 23h a stand-in for the default Ctrl-C handler (it
+// ends the program).
 // Afterwards SIMDOS writes SIMDOS.LOG in the current directory and ends
 // with the program's exit code. The log, numbers in hex:
 //   prompts 0000   calls of the prompt stand-in
@@ -45,9 +50,9 @@ faults:         .fill 16, 2, 0          // pairs of key (function) and kind
 faults_limit:                           // the table's end
 faults_next:    .word faults            // where the next pair goes
 sp_at_break:    .word 0
-tries:          .byte 0
 allowed:        .byte 0                 // AH for INT 24h: what may be answered
 prompts:        .word 0
+answer:         .byte 2                 // the prompt's: Abort, or 1 for Retry
 breaks:         .word 0
 
 // INT 21h while the program runs.
@@ -123,8 +128,6 @@ ctrl_c:
     jmp     pass
 
 critical:
-    movb    $3, %cs:tries
-ask:
     push    %di
     mov     %cs:allowed, %ah
     mov     $2, %al                     // drive C:
@@ -147,9 +150,7 @@ fail:
     sti
     lret    $2
 retry:
-    decb    %cs:tries
-    jnz     ask
-    jmp     fail
+    jmp     pass
 ignore:
     pop     %ax
     pop     %si
@@ -161,10 +162,18 @@ abort:
     mov     $0x4c00, %ax                // as DOS ends a program on Abort
     ljmp    *%cs:old_int21
 
-// INT 24h: the command processor's prompt, answered Abort.
+// INT 24h: the command processor's prompt, answered Abort. DOS calls it
+// on the stack of the program whose call met the error.
+prompt_stack_words = 200
 prompt:
     incw    %cs:prompts
-    mov     $2, %al
+    push    %cx
+    mov     $prompt_stack_words, %cx
+1:  push    %cx
+    loop    1b
+    add     $prompt_stack_words * 2, %sp
+    pop     %cx
+    mov     %cs:answer, %al
     iret
 
 // INT 23h: the default Ctrl-C handler, which has the program ended.
@@ -174,6 +183,7 @@ default_break:
 
 // Everything from here on runs once, in SIMDOS itself.
 memory:         .word 0                 // /M, in paragraphs
+close_input:    .byte 0                 // /0
 stack_from:     .word 0                 // /S
 block:          .word 0                 // the program's block, with /M
 saved_sp:       .word 0
@@ -199,8 +209,16 @@ next_word:
     cmp     $'/', %al
     jne     program_name
     lodsb
-    and     $0xdf, %al                  // upper case
-    cmp     $'M', %al
+    cmp     $'0', %al
+    jne     1f
+    movb    $1, close_input
+    jmp     next_word
+1:  and     $0xdf, %al                  // upper case
+    cmp     $'R', %al
+    jne     1f
+    movb    $1, answer
+    jmp     next_word
+1:  cmp     $'M', %al
     jne     1f
     mov     $4, %cx
     call    read_hex
@@ -252,8 +270,13 @@ program_name:
     mov     %cs, parameters + 12
 
     cmpw    $0, memory
-    je      stand_ins
+    je      1f
     call    leave_memory
+1:  cmpb    $0, close_input
+    je      stand_ins
+    mov     $0x3e00, %ax
+    xor     %bx, %bx
+    int     $0x21
 
 stand_ins:
     mov     $0x2524, %ax
@@ -442,7 +465,7 @@ say:
     int     $0x21
 
 usage_text:
-    .ascii  "SIMDOS [/Mhhhh] [/Shhhh] [/Fffk]... program [arguments]\r\n$"
+    .ascii  "SIMDOS [/Mhhhh] [/Shhhh] [/0] [/R] [/Fffk]... program [arguments]\r\n$"
 no_memory_text:
     .ascii  "SIMDOS: cannot arrange the memory\r\n$"
 cannot_run_text:
