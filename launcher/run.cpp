@@ -6,35 +6,30 @@
 namespace mklaunch {
 namespace {
 
-// The messages as written: DOS text, each line ended by CR LF.
-constexpr char kCreateFailed[] = "\r\n\aError encountered trying to create PROCESS.BAT!!\r\n";
-constexpr char kWriteFailed[] = "\r\n\aError encountered trying to write PROCESS.BAT!!\r\n";
-constexpr char kInvalidCharacter[] =
-    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n";
-
-// Standard output, for the one message a run may have: written at once on
-// a console, held until the process ends when it is redirected to a file.
+// The one report a run may make: given at once on a console, held until
+// the process ends when standard output is redirected to a file.
 class Console {
 public:
     explicit Console(Platform& os) : os_(os), immediate_(os.stdout_is_console()) {}
 
-    void report(const char* message) {
-        pending_ = message;
-        if (immediate_) flush();
+    void report(Failure failure) {
+        if (immediate_) {
+            os_.report(failure);
+        } else {
+            held_ = true;
+            pending_ = failure;
+        }
     }
 
     void flush() {
-        if (pending_ == nullptr) return;
-        size_t size = 0;
-        while (pending_[size] != '\0') ++size;
-        os_.write_stdout(pending_, size);
-        pending_ = nullptr;
+        if (held_) os_.report(pending_);
     }
 
 private:
     Platform& os_;
     const bool immediate_;
-    const char* pending_ = nullptr;
+    bool held_ = false;
+    Failure pending_{};
 };
 
 // Writes the script and returns the exit status, having reported a failure.
@@ -45,18 +40,18 @@ int write_launcher(Platform& os, Console& console, const char* target_path) {
     // touched, so a refused run leaves an existing script as it was.
     char current_dir[kCurrentDirCapacity];
     if (!os.current_directory(current_dir, sizeof current_dir)) {
-        console.report(kCreateFailed);
+        console.report(Failure::kCannotCreate);
         return kScriptNotWritten;
     }
     current_dir[sizeof current_dir - 1] = '\0';
     Script script;
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
-        console.report(kInvalidCharacter);
+        console.report(Failure::kInvalidPath);
         return kScriptNotWritten;
     }
 
     if (!os.create_file(kScriptFileName)) {
-        console.report(kCreateFailed);
+        console.report(Failure::kCannotCreate);
         return kScriptNotWritten;
     }
     const bool written = os.write_file(script.bytes(), script.size());
@@ -68,7 +63,7 @@ int write_launcher(Platform& os, Console& console, const char* target_path) {
     // is removed, so that a removal that fails leaves a file that runs
     // nothing. A failed close may have left any part of it, so the file is
     // opened once more to be emptied.
-    console.report(kWriteFailed);
+    console.report(Failure::kCannotWrite);
     if (!closed && os.create_file(kScriptFileName)) os.close_file();
     os.remove_file(kScriptFileName);
     return kScriptNotWritten;

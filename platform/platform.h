@@ -7,6 +7,13 @@
 
 namespace mklaunch {
 
+// Why a run ends without a script.
+enum class Failure {
+    kCannotCreate,  // the file cannot be created or opened, or the directory told
+    kCannotWrite,   // a write or the close failed; the file was taken back
+    kInvalidPath,   // the path or the current directory would change the script
+};
+
 class Platform {
 public:
     // The current drive as an upper-case letter.
@@ -40,8 +47,10 @@ public:
     // Whether standard output is a character device rather than a file.
     virtual bool stdout_is_console() = 0;
 
-    // Writes count bytes to standard output.
-    virtual void write_stdout(const char* bytes, size_t count) = 0;
+    // Tells why the run failed. message is MKLAUNCH.COM's text for it, NUL
+    // terminated, for standard output; a system with ways of its own may
+    // say failure in its own words.
+    virtual void report(Failure failure) = 0;
 
     // Ends the process with the given exit status. The real systems do not
     // return from it; the test double does.

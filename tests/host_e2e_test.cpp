@@ -1,5 +1,6 @@
-// Runs the real host program in a scratch directory and compares whole
-// byte strings: exit status, standard output and PROCESS.BAT.
+// Runs the real host program in scratch folders mounted as DOSBox's drives
+// and compares whole byte strings: exit status, standard output and error,
+// and the script.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,25 +20,35 @@
 namespace mklaunch::testing {
 namespace {
 
+// What the program says when it refuses the path or the working directory.
+constexpr char kRefusedMessage[] =
+    "mklaunch: not written: the path or the working directory holds a character, drive or name "
+    "that would change what a batch line does\n";
+
+// A scratch folder with DOS\ as the folder mounted as C:, and the run in
+// C:\WORK.
 class HostProgram : public ::testing::Test {
 protected:
-    [[nodiscard]] ProgramResult run(std::vector<std::string> args) const {
-        args.insert(args.begin(), MKLAUNCH_BINARY);
-        return run_program(args, scratch_.path());
+    HostProgram() { make_dirs(work_); }
+
+    // The program with "-m C:DOS" and args, in dir (C:\WORK unless given).
+    [[nodiscard]] ProgramResult run(std::vector<std::string> args,
+                                    const std::string& dir = {}) const {
+        args.insert(args.begin(), {MKLAUNCH_BINARY, "-m", "C:" + root_});
+        return run_program(args, dir.empty() ? work_ : dir);
     }
 
-    // The whole script, with line 7 for the scratch directory:
-    // "cd \tmp\mklaunch-test-...".
-    [[nodiscard]] std::string script(std::initializer_list<std::string> lines_3_to_6) const {
-        std::string line_7 = "cd ";
-        for (char c : scratch_.path()) line_7 += c == '/' ? '\\' : c;
-        std::vector<std::string> lines(lines_3_to_6);
-        lines.push_back(line_7);
+    // The whole script with lines 3 to 5, returning to C:\WORK.
+    static std::string script(std::initializer_list<std::string> lines_3_to_5) {
+        std::vector<std::string> lines(lines_3_to_5);
+        lines.insert(lines.end(), {"C:", "cd \\WORK"});
         return launcher_script(lines);
     }
 
     ScratchDir scratch_;
-    const std::string script_path_ = scratch_.path() + "/PROCESS.BAT";
+    const std::string root_ = scratch_.path() + "/DOS";
+    const std::string work_ = root_ + "/WORK";
+    const std::string script_path_ = work_ + "/PROCESS.BAT";
 };
 
 TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
@@ -46,18 +57,276 @@ TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
         std::string expected;
     };
     const Case cases[] = {
-        {{"C:\\ART\\LOGO.ANS"}, script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"})},
-        {{"D:\\X\\Y\\Z.TXT", "E:\\OTHER.TXT"}, script({"D:", "cd \\X\\Y", "korvid Z.TXT", "C:"})},
-        {{}, script({"", "cd ", "korvid ", "C:"})},
-        {{"  c:\\art\\logo.ans"}, script({"c:", "cd \\art", "korvid logo.ans", "C:"})},
-        {{"C:\\ART\\100%.ANS"}, script({"C:", "cd \\ART", "korvid 100%%.ANS", "C:"})},
+        {{"C:\\ART\\LOGO.ANS"}, script({"C:", "cd \\ART", "korvid LOGO.ANS"})},
+        {{"D:\\X\\Y\\Z.TXT", "E:\\OTHER.TXT"}, script({"D:", "cd \\X\\Y", "korvid Z.TXT"})},
+        {{}, script({"", "cd ", "korvid "})},
+        {{"  c:\\art\\logo.ans"}, script({"c:", "cd \\art", "korvid logo.ans"})},
+        {{"C:\\ART\\100%.ANS"}, script({"C:", "cd \\ART", "korvid 100%%.ANS"})},
+        // "--" keeps a path that starts with a dash a path.
+        {{"--", "-X.ANS"}, script({"", "cd ", "korvid -X.ANS"})},
+        {{"--", "--help"}, script({"", "cd ", "korvid --help"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
         const ProgramResult result = run(c.args);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
         EXPECT_EQ(read_file(script_path_), c.expected);
+    }
+}
+
+// Mounts, host paths and output names: where the script goes and what its
+// lines say.
+TEST_F(HostProgram, MapsMountedFoldersAndHostPaths) {
+    const std::string data = scratch_.path() + "/DATA";
+    make_dirs(work_ + "/SUB");
+    make_dirs(data + "/PICS");
+    ASSERT_EQ(symlink(root_.c_str(), (scratch_.path() + "/LINK").c_str()), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // after the program's name
+        std::string dir;                // where it runs
+        std::vector<std::string> environment;
+        std::string written;  // the script's file, from dir
+        std::vector<std::string> lines;
+    };
+    const std::string c_dos = "C:" + root_;
+    const Case cases[] = {
+        {"a DOS path",
+         {"-m", c_dos, "C:\\ART\\LOGO.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK"}},
+        {"the drive's root",
+         {"--mount=" + c_dos, "LOGO.ANS"},
+         root_,
+         {},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid LOGO.ANS", "C:", "cd \\"}},
+        {"the deepest mount",
+         {"-m", c_dos, "-m", "d:" + work_, "X.ANS"},
+         work_ + "/SUB",
+         {},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid X.ANS", "D:", "cd \\SUB"}},
+        {"a mount through a link",
+         {"-m", "C:" + scratch_.path() + "/LINK", "X.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
+        {"a relative mount",
+         {"-m", "C:..", "X.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
+        {"the home folder",
+         {"-m", "C:~/DOS", "X.ANS"},
+         work_,
+         {"HOME=" + scratch_.path()},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
+        {"a host path",
+         {"-m", c_dos, "-f", "../ART/logo.ans"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"C:", "cd \\ART", "korvid logo.ans", "C:", "cd \\WORK"}},
+        {"a host path in the root",
+         {"-m", c_dos, "--file=../TOP.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"C:", "cd \\", "korvid TOP.ANS", "C:", "cd \\WORK"}},
+        {"a host path through names to come",
+         {"-m", c_dos, "-f", "NEW/../X.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"C:", "cd \\WORK", "korvid X.ANS", "C:", "cd \\WORK"}},
+        {"a host path on D:",
+         {"-m", c_dos, "-m", "D:" + data, "-f", data + "/PICS/SUN.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"D:", "cd \\PICS", "korvid SUN.ANS", "C:", "cd \\WORK"}},
+        {"a script of another name",
+         {"-m", c_dos, "-o", "GO.BAT", "X.ANS"},
+         work_,
+         {},
+         "GO.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
+        {"a script in another folder",
+         {"-m", c_dos, "--output=SUB/GO.BAT", "X.ANS"},
+         work_,
+         {},
+         "SUB/GO.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
+        // Without a mount the root is C:.
+        {"no mount",
+         {"-o", "-", "X.ANS"},
+         "/usr/bin",
+         {},
+         "",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\usr\\bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> command{MKLAUNCH_BINARY};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const ProgramResult result = run_program(command, c.dir, c.environment);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        if (c.written.empty()) {
+            EXPECT_EQ(result.out, launcher_script(c.lines));
+        } else {
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(read_file(c.dir + "/" + c.written), launcher_script(c.lines));
+            std::filesystem::remove(c.dir + "/" + c.written);
+        }
+        EXPECT_FALSE(exists(c.dir + "/PROCESS.BAT"));
+    }
+}
+
+// DOSBox finds a script whatever its case, so an old one in another case
+// is the one rewritten, under its own name.
+TEST_F(HostProgram, RewritesAScriptOfAnyCase) {
+    struct Case {
+        std::string old_name;
+        std::vector<std::string> output;
+    };
+    const Case cases[] = {
+        {"process.bat", {}},
+        {"Process.Bat", {}},
+        {"go.bat", {"-o", "GO.BAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old_name);
+        write_file(work_ + "/" + c.old_name, "echo stale\r\n");
+        std::vector<std::string> args = c.output;
+        args.emplace_back("C:\\ART\\LOGO.ANS");
+        const ProgramResult result = run(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(work_ + "/" + c.old_name),
+                  script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(work_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.old_name});
+        std::filesystem::remove(work_ + "/" + c.old_name);
+    }
+}
+
+// What DOSBox could not follow, or would show under another name, is
+// refused with the reason, and nothing is written.
+TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
+    const std::string outside = root_ + "/ART";
+    struct Case {
+        const char* what;
+        std::string dir;
+        std::vector<std::string> args;
+        std::string message;  // on standard error
+    };
+    const std::string c_dos = "C:" + root_;
+    const std::string not_dos_name = " is not a DOS 8.3 name; DOSBox shows it under another name\n";
+    const Case cases[] = {
+        {"a long name",
+         root_ + "/collection2024",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: 'collection2024'" + not_dos_name},
+        {"two dots", root_ + "/A.B.C", {"-m", c_dos, "X.ANS"}, "mklaunch: 'A.B.C'" + not_dos_name},
+        {"a blank", root_ + "/MY ART", {"-m", c_dos, "X.ANS"}, "mklaunch: 'MY ART'" + not_dos_name},
+        {"a long extension",
+         root_ + "/ART.FILE",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: 'ART.FILE'" + not_dos_name},
+        {"a host path through a long name",
+         work_,
+         {"-m", c_dos, "-f", "../Documents/X.ANS"},
+         "mklaunch: 'Documents'" + not_dos_name},
+        {"a long file name",
+         work_,
+         {"-m", c_dos, "-f", "picture.jpeg"},
+         "mklaunch: 'picture.jpeg'" + not_dos_name},
+        {"a working directory outside the mounts",
+         work_,
+         {"-m", "C:" + outside, "X.ANS"},
+         "mklaunch: " + work_ + " is outside every mounted folder\n"},
+        {"a host path outside the mounts",
+         work_,
+         {"-m", c_dos, "-f", "/etc/passwd"},
+         "mklaunch: /etc/passwd is outside every mounted folder\n"},
+        {"a mount that is no folder",
+         work_,
+         {"-m", "C:" + root_ + "/NONE", "X.ANS"},
+         "mklaunch: " + root_ + "/NONE: cannot mount as drive C: No such file or directory\n"},
+        {"a character the script refuses",
+         work_,
+         {"-m", c_dos, "C:\\UP\\R&MARK\\X.ANS"},
+         kRefusedMessage},
+        {"a host path the script refuses", work_, {"-m", c_dos, "-f", "A&B"}, kRefusedMessage},
+    };
+    make_dirs(outside);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_dirs(c.dir);
+        write_file(c.dir + "/PROCESS.BAT", "old\r\n");
+        std::vector<std::string> command{MKLAUNCH_BINARY};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const ProgramResult result = run_program(command, c.dir);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(read_file(c.dir + "/PROCESS.BAT"), "old\r\n");
+    }
+}
+
+// Without a mount the root is C:, and every name on the way to the working
+// directory must be a DOS name; the scratch folder's own name is not.
+TEST_F(HostProgram, RefusesALongNameOnTheWayWithoutAMount) {
+    const ProgramResult result = run_program({MKLAUNCH_BINARY, "X.ANS"}, work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::string tail = "' is not a DOS 8.3 name; DOSBox shows it under another name\n";
+    EXPECT_EQ(result.err.rfind("mklaunch: '", 0), 0U) << result.err;
+    EXPECT_TRUE(result.err.size() > tail.size() &&
+                result.err.compare(result.err.size() - tail.size(), tail.size(), tail) == 0)
+        << result.err;
+    EXPECT_FALSE(exists(script_path_));
+}
+
+TEST_F(HostProgram, StopsAtAUsageError) {
+    const std::vector<std::string> cases[] = {
+        {"--bogus", "X.ANS"},
+        {"-h"},
+        {"-X.ANS"},
+        {"-m", root_, "X"},
+        {"-m", "C:"},
+        {"-m", "1:" + root_, "X"},
+        {"-o"},
+        {"-o", "", "X"},
+        {"-f", "X.ANS", "C:\\X.ANS"},
+        {"--mount"},
+        {"--output"},
+        {"-m", "C:" + root_, "-m", "c:" + root_, "X"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        std::vector<std::string> command{MKLAUNCH_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        const ProgramResult result = run_program(command, work_);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Try 'mklaunch --help' for more information.\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.rfind("mklaunch: ", 0), 0U) << result.err;
+        EXPECT_FALSE(exists(script_path_));
     }
 }
 
@@ -65,19 +334,22 @@ TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
 // the answer on standard output, status 0, no file created or changed.
 TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
     struct Case {
-        std::string word;
+        std::vector<std::string> args;
         std::string starts;
     };
+    const std::string usage =
+        "usage: mklaunch [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n";
     const Case cases[] = {
-        {"--help", "usage: mklaunch [--] [drive:][path]filename\n"},
-        {"/?", "usage: mklaunch [--] [drive:][path]filename\n"},
-        {"--version", "mklaunch " MKLAUNCH_VERSION "\n"},
+        {{"--help"}, usage},
+        {{"/?", "C:\\ART\\LOGO.ANS"}, usage},
+        {{"C:\\ART\\LOGO.ANS", "--help"}, usage},
+        {{"--version"}, "mklaunch " MKLAUNCH_VERSION "\n"},
     };
     for (const Case& c : cases) {
         for (const bool script_there : {false, true}) {
-            SCOPED_TRACE(c.word + (script_there ? " with a script" : " without a script"));
+            SCOPED_TRACE(c.args[0] + (script_there ? " with a script" : " without a script"));
             if (script_there) write_file(script_path_, "old\r\n");
-            const ProgramResult result = run({c.word, "C:\\ART\\LOGO.ANS"});
+            const ProgramResult result = run(c.args);
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(result.out.rfind(c.starts, 0), 0U) << result.out;
             EXPECT_EQ(result.out.find('\r'), std::string::npos) << "Unix text on the host";
@@ -90,32 +362,16 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
         }
     }
     EXPECT_EQ(run({"--version"}).out, kVersionText);
+    // Every option is in the usage.
+    const std::string help = run({"--help"}).out;
+    for (const char* option : {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--help",
+                               "--version", "-m,", "-f,", "-o,", "--  "}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
     // An answer that cannot be written is a failure.
     const ProgramResult full =
-        run_program({"sh", "-c", "\"$0\" --version > /dev/full", MKLAUNCH_BINARY}, scratch_.path());
+        run_program({"sh", "-c", "\"$0\" --version > /dev/full", MKLAUNCH_BINARY}, work_);
     EXPECT_EQ(full.status, 1);
-}
-
-// Only the first argument can be a word; after "--" even a dash starts a path.
-TEST_F(HostProgram, TakesEverythingElseAsThePath) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {{"--", "-X.ANS"}, script({"", "cd ", "korvid -X.ANS", "C:"})},
-        {{"--", "--help"}, script({"", "cd ", "korvid --help", "C:"})},
-        {{"--"}, script({"", "cd ", "korvid ", "C:"})},
-        {{"-X.ANS"}, script({"", "cd ", "korvid -X.ANS", "C:"})},
-        {{"C:\\ART\\LOGO.ANS", "--help"}, script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-        const ProgramResult result = run(c.args);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(read_file(script_path_), c.expected);
-    }
 }
 
 TEST_F(HostProgram, ReplacesALongerScriptWholeAndKeepsItsMode) {
@@ -123,57 +379,35 @@ TEST_F(HostProgram, ReplacesALongerScriptWholeAndKeepsItsMode) {
     ASSERT_EQ(chmod(script_path_.c_str(), 0640), 0);
     const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:"}));
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
     struct stat status {};
     ASSERT_EQ(stat(script_path_.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
 }
 
-// A file without write bits is read-only even for root, as on DOS.
-TEST_F(HostProgram, KeepsAReadOnlyScript) {
+// Files the script cannot go to, each with the system's reason: a file
+// without write bits (read-only even for root, as on DOS) and a directory
+// keep what they are.
+TEST_F(HostProgram, SaysWhyTheScriptCannotBeCreated) {
     write_file(script_path_, "old\r\n");
     ASSERT_EQ(chmod(script_path_.c_str(), 0444), 0);
-    const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
+    ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kCreateMessage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "mklaunch: cannot create PROCESS.BAT: Permission denied\n");
     EXPECT_EQ(read_file(script_path_), "old\r\n");
-}
 
-TEST_F(HostProgram, RefusesADirectoryOfThatName) {
-    make_dirs(script_path_);
-    const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
+    result = run({"-o", "DIR.BAT", "C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 0);
+    make_dirs(work_ + "/SUB.BAT");
+    result = run({"-o", "SUB.BAT", "C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kCreateMessage);
-    struct stat status {};
-    ASSERT_EQ(stat(script_path_.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
-}
+    EXPECT_EQ(result.err, "mklaunch: cannot create SUB.BAT: Is a directory\n");
+    EXPECT_TRUE(std::filesystem::is_directory(work_ + "/SUB.BAT"));
 
-// A path or working directory that a command processor would read as
-// more than one word, or as syntax, gets no script.
-TEST_F(HostProgram, RefusesWhatWouldChangeALine) {
-    const std::string spaced_dir = scratch_.path() + "/My Art";
-    make_dirs(spaced_dir);
-    struct Case {
-        std::string dir;
-        std::string path;
-    };
-    const Case cases[] = {
-        {scratch_.path(), "C:\\ART\\A>B.ANS"},
-        {scratch_.path(), "C:\\MY ART\\X.ANS"},
-        {scratch_.path(), "C:\\UP\\A^MARK\\X.ANS"},
-        {spaced_dir, "C:\\ART\\LOGO.ANS"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + " in " + c.dir);
-        const std::string script_path = c.dir + "/PROCESS.BAT";
-        write_file(script_path, "old\r\n");
-        const ProgramResult result = run_program({MKLAUNCH_BINARY, c.path}, c.dir);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, kInvalidMessage);
-        EXPECT_EQ(read_file(script_path), "old\r\n");
-    }
+    result = run({"-o", "NONE/GO.BAT", "C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mklaunch: cannot create NONE/GO.BAT: No such file or directory\n");
 }
 
 // A FIFO would block an ordinary open until a reader came, and with a
@@ -186,11 +420,12 @@ TEST_F(HostProgram, RefusesAFifoAtOnce) {
         const int reader_fd = reader ? open(script_path_.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         ASSERT_EQ(reader_fd >= 0, reader);
         const auto start = std::chrono::steady_clock::now();
-        const ProgramResult result =
-            run_program({"timeout", "5", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"}, scratch_.path());
+        const ProgramResult result = run_program(
+            {"timeout", "5", MKLAUNCH_BINARY, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, kCreateMessage);
+        EXPECT_EQ(result.err,
+                  "mklaunch: cannot create PROCESS.BAT: not a regular file or character device\n");
         if (reader) {
             char byte = 0;
             EXPECT_LE(read(reader_fd, &byte, 1), 0) << "the script went into the pipe";
@@ -207,7 +442,8 @@ TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
     ASSERT_EQ(symlink("/dev/full", script_path_.c_str()), 0);
     const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, kWriteMessage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "mklaunch: cannot write PROCESS.BAT: No space left on device\n");
     EXPECT_FALSE(exists(script_path_));
 }
 
@@ -215,8 +451,12 @@ TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
 // would. Whatever the failed removal leaves must run nothing: no file, or
 // an empty one, never the first lines of a script.
 TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
-    const std::string target = scratch_.path() + "/target";
-    const std::string locked_dir = scratch_.path() + "/locked";
+    const std::string target = work_ + "/target";
+    const std::string locked_dir = work_ + "/LOCKED";
+    // The unprivileged run gets its own copy of the program, in a folder it
+    // can reach wherever the build is.
+    const std::string program = scratch_.path() + "/mklaunch";
+    std::filesystem::copy_file(MKLAUNCH_BINARY, program);
     struct Case {
         const char* what;
         std::string dir;
@@ -226,9 +466,9 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
         bool unprivileged;   // run as nobody when the tests run as root
     };
     const Case cases[] = {
-        {"a new file", scratch_.path(), [](const std::string&, const std::string&) {},
-         scratch_.path() + "/PROCESS.BAT", false, false},
-        {"through a symbolic link", scratch_.path(),
+        {"a new file", work_, [](const std::string&, const std::string&) {}, work_ + "/PROCESS.BAT",
+         false, false},
+        {"through a symbolic link", work_,
          [](const std::string& dir, const std::string& to) {
              write_file(to, std::string(200, 'x'));
              ASSERT_EQ(symlink(to.c_str(), (dir + "/PROCESS.BAT").c_str()), 0);
@@ -244,7 +484,9 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
          },
          locked_dir + "/PROCESS.BAT", true, true},
     };
-    ASSERT_EQ(chmod(scratch_.path().c_str(), 0755), 0);
+    for (const std::string& dir : {scratch_.path(), root_, work_}) {
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         make_dirs(c.dir);
@@ -255,15 +497,17 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         }
         command.insert(command.end(),
-                       {"prlimit", "--fsize=28", MKLAUNCH_BINARY, "C:\\ART\\LOGO.ANS"});
+                       {"prlimit", "--fsize=28", program, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"});
         const ProgramResult result = run_program(command, c.dir);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, kWriteMessage);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "mklaunch: cannot write PROCESS.BAT: File too large\n");
         EXPECT_EQ(exists(c.left), c.left_expected);
         if (c.left_expected) {
             EXPECT_EQ(read_file(c.left), "");
         }
-        std::filesystem::remove(c.dir + "/PROCESS.BAT");
+        std::error_code ignored;
+        std::filesystem::remove(c.dir + "/PROCESS.BAT", ignored);
     }
     chmod(locked_dir.c_str(), 0755);
 }

@@ -196,8 +196,8 @@ TEST(BuildSwitches, TakeThePackagersOwnSanitizerFlags) {
         {MKLAUNCH_SOURCE_DIR, build});
     ASSERT_EQ(built.status, 0) << tail(built.out);
     const ProgramResult ran =
-        run_program({build + "/mklaunch", "C:\\ART\\LOGO.ANS"}, scratch.path());
-    EXPECT_EQ(ran.status, 0) << ran.out;
+        run_program({build + "/mklaunch", "-m", "C:.", "C:\\ART\\LOGO.ANS"}, scratch.path());
+    EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(read_file(scratch.path() + "/PROCESS.BAT").rfind("echo off\r\ncls\r\nC:\r\n", 0), 0U);
     const ProgramResult linked = run_program({"sh", "-c", "ldd \"$0\"", build + "/mklaunch"}, ".");
     EXPECT_NE(linked.out.find("libasan"), std::string::npos) << linked.out;

@@ -1,5 +1,6 @@
 #include "platform/dos/dos_platform.h"
 
+#include "launcher/run.h"
 #include "platform/dos/int21.h"
 
 namespace mklaunch {
@@ -104,6 +105,13 @@ void DosPlatform::remove_file(const char* name) {
 bool DosPlatform::stdout_is_console() {
     uint16_t info = 0;
     return dos::get_device_information(kStdout, info) && (info & kCharacterDevice) != 0;
+}
+
+void DosPlatform::report(Failure failure) {
+    const char* message = dos_message(failure);
+    size_t size = 0;
+    while (message[size] != '\0') ++size;
+    write_stdout(message, size);
 }
 
 void DosPlatform::write_stdout(const char* bytes, size_t count) {

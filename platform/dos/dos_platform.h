@@ -22,7 +22,8 @@ public:
     bool close_file() override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
-    void write_stdout(const char* bytes, size_t count) override;
+    void report(Failure failure) override;
+    void write_stdout(const char* bytes, size_t count);
     [[noreturn]] void end(int status) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
+#include "launcher/run.h"
+
 namespace mklaunch {
 
 void FakePlatform::record(const char* event) {
@@ -67,9 +69,10 @@ bool FakePlatform::stdout_is_console() {
     return console;
 }
 
-void FakePlatform::write_stdout(const char* bytes, size_t count) {
+void FakePlatform::report(Failure kind) {
     record("stdout");
-    stdout_bytes.append(bytes, count);
+    failure = kind;
+    stdout_bytes += dos_message(kind);
 }
 
 void FakePlatform::end(int status) {

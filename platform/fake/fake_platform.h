@@ -33,7 +33,8 @@ public:
 
     // What the run did.
     std::string events;  // one word per call, in order, e.g. "create write close"
-    std::string stdout_bytes;
+    std::string stdout_bytes;  // the messages reported
+    Failure failure{};         // the last one's kind
     int exit_status = -1;
     bool file_open = false;
 
@@ -45,7 +46,7 @@ public:
     bool close_file() override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
-    void write_stdout(const char* bytes, size_t count) override;
+    void report(Failure failure) override;
     void end(int status) override;
 
 private:

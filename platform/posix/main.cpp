@@ -1,30 +1,48 @@
-// mklaunch: writes PROCESS.BAT, a batch file that runs the viewer on one file.
+// mklaunch: writes PROCESS.BAT, a batch file that runs the viewer on one
+// file, for DOSBox's drives.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "launcher/run.h"
+#include "launcher/script.h"
+#include "pathsplit/path_split.h"
+#include "platform/posix/dosbox_drives.h"
+#include "platform/posix/options.h"
 #include "platform/posix/posix_platform.h"
 #include "version.h"
 
 namespace {
 
+using mklaunch::Problem;
+
 constexpr char kUsage[] =
-    "usage: mklaunch [--] [drive:][path]filename\n"
+    "usage: mklaunch [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n"
+    "       mklaunch [-m X:DIR]... [-o FILE] -f HOSTPATH\n"
     "       mklaunch --help | /? | --version\n"
     "\n"
-    "Writes PROCESS.BAT into the current directory: a DOS batch file that changes\n"
-    "to the file's drive and directory, runs korvid on the file and changes back.\n"
-    "The path is taken apart as DOS text; the file need not exist. Here the\n"
-    "file-system root stands for drive C:, so the script returns to the working\n"
-    "directory as C:\\ with each / written as \\.\n"
+    "Writes PROCESS.BAT into the working directory: a DOS batch file that changes\n"
+    "to the file's drive and directory, runs korvid on the file and changes back\n"
+    "to the working directory, as DOSBox shows its mounted folders. The path is\n"
+    "DOS text, taken apart as MKLAUNCH.COM does; the file need not exist.\n"
     "\n"
-    "  --help, /?   show this text\n"
-    "  --version    show the version\n"
-    "  --           take the next argument as the path, even if it starts with -\n"
+    "  -m, --mount=X:DIR    the host folder DIR is drive X:, as DOSBox's\n"
+    "                       'mount x DIR' shows it (repeatable; without any,\n"
+    "                       the root is C:); the working directory must lie\n"
+    "                       in one, below it every name a DOS 8.3 name\n"
+    "  -f, --file=HOSTPATH  the target as a host path, turned into its DOS path\n"
+    "  -o, --output=FILE    write the script to FILE ('-': standard output)\n"
+    "      --help, /?       show this text\n"
+    "      --version        show the version\n"
+    "  --                   take the next argument as the path, even if it\n"
+    "                       starts with -\n"
     "\n"
-    "Exit status: 0 when PROCESS.BAT was written, 1 when it was not (the reason\n"
-    "is on standard output, as a DOS text line).\n";
+    "An existing script whose name matches in any case is the one rewritten.\n"
+    "Example, in ~/dos/MENU:  mklaunch -m C:~/dos 'C:\\ART\\LOGO.ANS'\n"
+    "\n"
+    "Exit status: 0 when the script was written, 1 when it was not (the reason\n"
+    "is on standard error), 2 for a usage error.\n";
 
 constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION
                             "\nCopyright (c) 2026 the mklaunch authors\n"
@@ -35,24 +53,69 @@ constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION
 // Writes text on standard output for a request that touches no file.
 int show(const char* text) {
     if (mklaunch::write_all(STDOUT_FILENO, text, std::strlen(text))) return 0;
-    constexpr char kFailed[] = "mklaunch: cannot write to standard output\n";
-    mklaunch::write_all(STDERR_FILENO, kFailed, sizeof kFailed - 1);
+    std::fputs("mklaunch: cannot write to standard output\n", stderr);
     return 1;
+}
+
+int refuse(const Problem& problem) {
+    std::fprintf(stderr, "mklaunch: %s\n", problem.text);
+    return mklaunch::kScriptNotWritten;
+}
+
+// Whether the split takes dos_path whole: no more than it looks at, and a
+// directory no longer than it keeps.
+bool split_takes_whole(const char* dos_path) {
+    const size_t length = std::strlen(dos_path);
+    const size_t dir_length = static_cast<size_t>(std::strrchr(dos_path, '\\') - dos_path) - 1;
+    return length <= 80 && dir_length < sizeof mklaunch::PathParts::dir;
 }
 
 }  // namespace
 
-// Only the first argument can be one of the words; anything else is the
-// path, as for MKLAUNCH.COM.
 int main(int argc, char** argv) {
-    const char* first = argc > 1 ? argv[1] : nullptr;
-    if (first != nullptr) {
-        if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "/?") == 0) {
-            return show(kUsage);
-        }
-        if (std::strcmp(first, "--version") == 0) return show(kVersion);
-        if (std::strcmp(first, "--") == 0) first = argc > 2 ? argv[2] : nullptr;
+    mklaunch::Options options;
+    if (!mklaunch::parse_options(argc, argv, options)) return mklaunch::kUsageError;
+    if (options.request == mklaunch::Options::Request::kHelp) return show(kUsage);
+    if (options.request == mklaunch::Options::Request::kVersion) return show(kVersion);
+
+    static mklaunch::DosboxDrives drives;
+    Problem problem{};
+    for (size_t i = 0; i < options.mount_count; ++i) {
+        const mklaunch::Options::Mount& mount = options.mounts[i];
+        if (!drives.mount(mount.letter, mount.dir, problem)) return refuse(problem);
     }
-    mklaunch::PosixPlatform os;
-    return mklaunch::run(os, first);
+    if (drives.empty()) drives.mount_root_as_c();
+
+    // The run returns to the working directory as DOSBox shows it.
+    char host_path[PATH_MAX];
+    static mklaunch::DosPlace here;
+    if (!mklaunch::physical_path(".", host_path, problem) ||
+        !drives.locate(host_path, here, problem)) {
+        return refuse(problem);
+    }
+    if (std::strlen(here.path) >= mklaunch::kCurrentDirCapacity) {
+        std::snprintf(problem.text, sizeof problem.text,
+                      "the working directory is too deep for DOS: %c:\\%s", here.drive, here.path);
+        return refuse(problem);
+    }
+
+    const char* target = options.path;
+    static mklaunch::DosPlace place;
+    char dos_target[PATH_MAX + 3];
+    if (options.file != nullptr) {
+        if (!mklaunch::physical_path(options.file, host_path, problem) ||
+            !drives.locate(host_path, place, problem)) {
+            return refuse(problem);
+        }
+        std::snprintf(dos_target, sizeof dos_target, "%c:\\%s", place.drive, place.path);
+        if (!split_takes_whole(dos_target)) {
+            std::snprintf(problem.text, sizeof problem.text, "%s is too deep for DOS: %s",
+                          options.file, dos_target);
+            return refuse(problem);
+        }
+        target = dos_target;
+    }
+
+    mklaunch::PosixPlatform os(here.drive, here.path, options.output);
+    return mklaunch::run(os, target);
 }

@@ -1,32 +1,78 @@
 #include "platform/posix/posix_platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "launcher/run.h"
 
 namespace mklaunch {
 
 char PosixPlatform::current_drive_letter() {
-    return 'C';
+    return drive_;
 }
 
 bool PosixPlatform::current_directory(char* dir, size_t capacity) {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr || cwd[0] != '/') return false;
-    const char* rest = cwd + 1;
-    const size_t length = std::strlen(rest);
-    // A backslash inside a host name would read as a separator in DOS form.
-    if (length >= capacity || std::strchr(rest, '\\') != nullptr) return false;
-    for (size_t i = 0; i <= length; ++i) dir[i] = rest[i] == '/' ? '\\' : rest[i];
+    const size_t length = std::strlen(directory_);
+    if (length >= capacity) return fail(ENAMETOOLONG);
+    std::memcpy(dir, directory_, length + 1);
+    return true;
+}
+
+bool PosixPlatform::fail(int error) {
+    error_ = error;
+    return false;
+}
+
+// The script's path: output_ or name, and where a file of that name in
+// another case exists in its folder, that file's, so that DOSBox, which
+// ignores case, never finds two scripts.
+bool PosixPlatform::choose_path(const char* name) {
+    const char* wanted = output_ != nullptr ? output_ : name;
+    if (std::snprintf(path_, sizeof path_, "%s", wanted) >= static_cast<int>(sizeof path_)) {
+        return fail(ENAMETOOLONG);
+    }
+    char* slash = std::strrchr(path_, '/');
+    const char* base = slash != nullptr ? slash + 1 : path_;
+    char folder[PATH_MAX] = ".";
+    if (slash == path_) {
+        std::strcpy(folder, "/");
+    } else if (slash != nullptr) {
+        std::memcpy(folder, path_, static_cast<size_t>(slash - path_));
+        folder[slash - path_] = '\0';
+    }
+    DIR* listing = opendir(folder);
+    if (listing == nullptr) return true;  // the create then says why
+    char other[NAME_MAX + 1] = "";
+    bool exact = false;
+    for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+        if (std::strcmp(entry->d_name, base) == 0) {
+            exact = true;
+        } else if (other[0] == '\0' && strcasecmp(entry->d_name, base) == 0) {
+            std::strcpy(other, entry->d_name);
+        }
+    }
+    closedir(listing);
+    if (!exact && other[0] != '\0') std::strcpy(path_ + (base - path_), other);
     return true;
 }
 
 namespace {
+
+// An error of ours: a FIFO, socket or block device, which holds no script.
+constexpr int kNotAFile = -1;
+
+// The reason for an error.
+const char* reason(int error) {
+    return error == kNotAFile ? "not a regular file or character device" : std::strerror(error);
+}
 
 // Readies an existing file, opened without blocking, for the script.
 // Without any write permission bit the file is read-only, for root too, as
@@ -34,40 +80,52 @@ namespace {
 // is, to be cut to the script's length when it is closed; a character device
 // such as /dev/full is written as it is, blocking again. A FIFO, socket or
 // block device cannot hold a script and is refused.
-bool ready_existing(int fd, bool& regular) {
+int ready_existing(int fd, bool& regular) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || (status.st_mode & 0222) == 0) return false;
+    if (fstat(fd, &status) != 0) return errno;
+    if ((status.st_mode & 0222) == 0) return EACCES;
     regular = S_ISREG(status.st_mode);
-    if (regular) return true;
-    if (!S_ISCHR(status.st_mode)) return false;
+    if (regular) return 0;
+    if (!S_ISCHR(status.st_mode)) return kNotAFile;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): fcntl takes its argument that way
     const int flags = fcntl(fd, F_GETFL);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
-    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 bool PosixPlatform::create_file(const char* name) {
+    to_stdout_ = output_ != nullptr && std::strcmp(output_, "-") == 0;
+    if (to_stdout_) {
+        std::strcpy(path_, "standard output");
+        file_ = STDOUT_FILENO;
+        return true;
+    }
+    return choose_path(name) && open_script();
+}
+
+bool PosixPlatform::open_script() {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         file_ = fd;
         cut_at_close_ = false;
         return true;
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) return fail(errno);
 
     // An existing file is opened without O_TRUNC, so that one which refuses
     // writing keeps its content, and without blocking, so that a FIFO with
     // no reader fails at once instead of waiting for one.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    fd = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    fd = open(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENXIO ? kNotAFile : errno);
     bool regular = false;
-    if (!ready_existing(fd, regular)) {
+    const int error = ready_existing(fd, regular);
+    if (error != 0) {
         close(fd);
-        return false;
+        return fail(error);
     }
     file_ = fd;
     cut_at_close_ = regular;
@@ -75,13 +133,18 @@ bool PosixPlatform::create_file(const char* name) {
 }
 
 bool PosixPlatform::write_file(const char* bytes, size_t count) {
-    ssize_t written = 0;
-    do {
-        written = write(file_, bytes, count);
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) return false;
-    written_ += static_cast<size_t>(written);
-    return static_cast<size_t>(written) == count;
+    // A short write is resumed, so that a full disk or a size limit
+    // answers the next one with its reason.
+    while (count > 0) {
+        const ssize_t written = write(file_, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return fail(errno);
+        if (written == 0) return fail(ENOSPC);
+        written_ += static_cast<size_t>(written);
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 bool PosixPlatform::empty_file() {
@@ -92,22 +155,47 @@ bool PosixPlatform::empty_file() {
 bool PosixPlatform::close_file() {
     const int fd = file_;
     file_ = -1;
+    if (to_stdout_) return true;
     // An existing file is overwritten and only then cut to the script's
     // length: emptying it first makes ext4 force its blocks to disk at the
     // close, which costs more than all the rest of a run.
     const bool cut = !cut_at_close_ || ftruncate(fd, static_cast<off_t>(written_)) == 0;
+    const int cut_error = errno;
     cut_at_close_ = false;
     written_ = 0;
-    const bool closed = close(fd) == 0;
-    return cut && closed;
+    if (close(fd) != 0) return fail(errno);
+    return cut || fail(cut_error);
 }
 
-void PosixPlatform::remove_file(const char* name) {
-    unlink(name);
+void PosixPlatform::remove_file(const char* /*name*/) {
+    if (!to_stdout_) unlink(path_);
 }
 
+// Messages go to standard error at once.
 bool PosixPlatform::stdout_is_console() {
-    return isatty(STDOUT_FILENO) == 1;
+    return true;
+}
+
+void PosixPlatform::report(Failure failure) {
+    char message[PATH_MAX + 200];
+    const char* script = path_[0] != '\0' ? path_ : output_ != nullptr ? output_ : kScriptFileName;
+    switch (failure) {
+        case Failure::kCannotCreate:
+            std::snprintf(message, sizeof message, "mklaunch: cannot create %s: %s\n", script,
+                          reason(error_));
+            break;
+        case Failure::kCannotWrite:
+            std::snprintf(message, sizeof message, "mklaunch: cannot write %s: %s\n", script,
+                          reason(error_));
+            break;
+        case Failure::kInvalidPath:
+            std::snprintf(message, sizeof message,
+                          "mklaunch: not written: the path or the working directory holds a "
+                          "character, drive or name that would change what a batch line does\n");
+            break;
+    }
+    // Should the message not get out, the exit status still tells.
+    write_all(STDERR_FILENO, message, std::strlen(message));
 }
 
 bool write_all(int fd, const char* bytes, size_t count) {
@@ -119,11 +207,6 @@ bool write_all(int fd, const char* bytes, size_t count) {
         count -= static_cast<size_t>(written);
     }
     return true;
-}
-
-void PosixPlatform::write_stdout(const char* bytes, size_t count) {
-    // Should the message not get out, the exit status still tells.
-    write_all(STDOUT_FILENO, bytes, count);
 }
 
 void PosixPlatform::end(int status) {

@@ -131,7 +131,8 @@ public:
         const ProgramResult result = run_program(
             command, root(),
             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + root() + "/home"});
-        ASSERT_EQ(result.status, 0) << "DOSBox did not finish the batch file:\n" << result.out;
+        ASSERT_EQ(result.status, 0) << "DOSBox did not finish the batch file:\n"
+                                   << result.out << result.err;
     }
 
 private:

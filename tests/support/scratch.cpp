@@ -1,15 +1,19 @@
 #include "tests/support/scratch.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace mklaunch::testing {
 
@@ -50,7 +54,16 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
                           const std::vector<std::string>& environment) {
     std::vector<std::string> env_strings;
     env_strings.reserve(environment.size() + 64);
-    for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+    // An entry given here replaces this process's of the same name.
+    const auto overridden = [&](const char* entry) {
+        const std::string_view name(entry, std::strcspn(entry, "="));
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& e) {
+            return e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+        });
+    };
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!overridden(*e)) env_strings.emplace_back(*e);
+    }
     env_strings.insert(env_strings.end(), environment.begin(), environment.end());
     std::vector<char*> env_pointers;
     env_pointers.reserve(env_strings.size() + 1);
@@ -64,26 +77,45 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
                    [](std::string& a) { return a.data(); });
     arg_pointers.push_back(nullptr);
 
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        for (const int end : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(end);
         if (chdir(dir.c_str()) == 0)
             execvpe(arg_pointers[0], arg_pointers.data(), env_pointers.data());
         _exit(127);
     }
-    close(pipe_ends[1]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
     ProgramResult result;
-    char chunk[4096];
-    ssize_t got = 0;
-    while ((got = read(pipe_ends[0], chunk, sizeof chunk)) > 0) {
-        result.out.append(chunk, static_cast<size_t>(got));
+    // Both pipes are read as they fill, so that neither can stall the child.
+    pollfd ends[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* const texts[2] = {&result.out, &result.err};
+    int open_ends = 2;
+    while (open_ends > 0) {
+        if (poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t got = read(ends[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                texts[i]->append(chunk, static_cast<size_t>(got));
+            } else {
+                close(ends[i].fd);
+                ends[i].fd = -1;
+                --open_ends;
+            }
+        }
     }
-    close(pipe_ends[0]);
     int wait_status = 0;
     if (waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
         result.status = WEXITSTATUS(wait_status);

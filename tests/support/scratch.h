@@ -39,10 +39,11 @@ bool exists(const std::string& path);  // without following a final link
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when the program did not exit
     std::string out;  // what it wrote to standard output (a pipe)
+    std::string err;  // and to standard error (another)
 };
 
 // Runs argv[0] (searched on PATH) in directory dir, with extra environment
-// entries ("NAME=value") added to this process's.
+// entries ("NAME=value") added to this process's, or replacing them.
 ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir,
                           const std::vector<std::string>& environment = {});
 

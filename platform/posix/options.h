@@ -1,0 +1,34 @@
+// The host program's command line.
+#ifndef MKLAUNCH_PLATFORM_POSIX_OPTIONS_H
+#define MKLAUNCH_PLATFORM_POSIX_OPTIONS_H
+
+#include <stddef.h>
+
+namespace mklaunch {
+
+struct Options {
+    enum class Request { kScript, kHelp, kVersion };
+
+    struct Mount {
+        char letter;      // as given, either case
+        const char* dir;  // the host folder
+    };
+
+    Request request = Request::kScript;
+    Mount mounts[26] = {};  // -m X:DIR, one a drive letter
+    size_t mount_count = 0;
+    const char* file = nullptr;    // -f HOSTPATH: the target as a host path
+    const char* output = nullptr;  // -o FILE, "-" for standard output
+    const char* path = nullptr;    // the target as DOS text; null when absent
+};
+
+// The status of a usage error.
+constexpr int kUsageError = 2;
+
+// Parses argv into options. On a usage error it says so on standard error,
+// with a hint, and returns false.
+bool parse_options(int argc, char** argv, Options& options);
+
+}  // namespace mklaunch
+
+#endif
