@@ -21,6 +21,10 @@ function(add_gzipped target source output)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
+# The manual page names the DOS program where this prefix installs it.
+set(MKLAUNCH_DOS_DIR ${CMAKE_INSTALL_FULL_DATADIR}/mklaunch)
+set(MKLAUNCH_DOS_PROGRAM ${MKLAUNCH_DOS_DIR}/MKLAUNCH.COM)
+set(MKLAUNCH_DOS_ARCHIVE ${MKLAUNCH_DOS_DIR}/MKLAUNCH.ZIP)
 configure_file(doc/mklaunch.1 ${PROJECT_BINARY_DIR}/mklaunch.1 @ONLY)
 add_gzipped(mklaunch_man ${PROJECT_BINARY_DIR}/mklaunch.1 ${PROJECT_BINARY_DIR}/mklaunch.1.gz)
 add_gzipped(mklaunch_changelog ${PROJECT_SOURCE_DIR}/doc/changelog

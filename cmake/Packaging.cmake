@@ -13,8 +13,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION [=[
 mklaunch writes PROCESS.BAT, a seven-line DOS batch file that changes to
 a file's drive and directory, starts the viewer korvid on it and changes
-back. The file-system root stands for drive C:, as DOSBox's 'mount c /'
-shows it, so it prepares scripts for DOSBox.
+back. Told which host folder DOSBox mounts as which drive
+(mklaunch -m C:~/dos), it prepares such scripts for DOSBox.
 
 The package also holds MKLAUNCH.COM, the same program for MS-DOS, FreeDOS
 and DOSBox (386 or later), and MKLAUNCH.ZIP, its DOS release with the DOS

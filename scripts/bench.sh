@@ -29,7 +29,7 @@ for ((i = 0; i < pairs; i++)); do
     t0=$EPOCHREALTIME
     /bin/true
     t1=$EPOCHREALTIME
-    "$program" 'C:\ART\LOGO.ANS'
+    "$program" -m "C:$scratch" 'C:\ART\LOGO.ANS'
     t2=$EPOCHREALTIME
     true_total=$((true_total + $(micros "$t1") - $(micros "$t0")))
     program_total=$((program_total + $(micros "$t2") - $(micros "$t1")))

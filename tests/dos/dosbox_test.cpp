@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/usage.h"
+#include "tests/support/dosbox.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
 
@@ -31,10 +32,7 @@ public:
             const std::filesystem::path from(program);
             write_file(host_path("C:\\BIN\\") + from.filename().string(), read_file(program));
         }
-        make_dirs(root() + "/home");
-        write_file(root() + "/dosbox.conf",
-                   "[sdl]\nnosound=true\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                   "[midi]\nmpu401=none\nmididevice=none\n[cpu]\ncore=normal\ncycles=max\n");
+        make_dirs(root() + "/home");  // before a chown, for a DOSBox run as nobody
     }
 
     [[nodiscard]] const std::string& root() const { return scratch_.path(); }
@@ -117,20 +115,16 @@ public:
         for (const std::string& line : lines) batch += line + "\r\n";
         write_file(host_path("C:\\RUN.BAT"), batch);
 
-        std::vector<std::string> command{"timeout", "60"};
+        DosboxRun run{root(), {}, {"mount c " + root() + "/C"}, {}};
         if (as_nobody && geteuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", root()}, root()).status, 0);
             ASSERT_EQ(chmod(root().c_str(), 0755), 0);
-            command.insert(command.end(), {"setpriv", "--reuid=" + std::to_string(kNobody),
-                                           "--regid=" + std::to_string(kNobody), "--clear-groups"});
+            run.prefix = {"setpriv", "--reuid=" + std::to_string(kNobody),
+                          "--regid=" + std::to_string(kNobody), "--clear-groups"};
         }
-        command.insert(command.end(), {"dosbox", "-conf", root() + "/dosbox.conf", "-c",
-                                       "mount c " + root() + "/C"});
-        for (const std::string& mount : mounts_) command.insert(command.end(), {"-c", mount});
-        command.insert(command.end(), {"-c", "c:", "-c", "call RUN.BAT", "-c", "exit"});
-        const ProgramResult result = run_program(
-            command, root(),
-            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + root() + "/home"});
+        run.commands.insert(run.commands.end(), mounts_.begin(), mounts_.end());
+        run.commands.insert(run.commands.end(), {"c:", "call RUN.BAT"});
+        const ProgramResult result = run_dosbox(run);
         ASSERT_EQ(result.status, 0) << "DOSBox did not finish the batch file:\n"
                                    << result.out << result.err;
     }
