@@ -23,7 +23,7 @@ public:
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
     void report(Failure failure) override;
-    void write_stdout(const char* bytes, size_t count);
+    static void write_stdout(const char* bytes, size_t count);
     [[noreturn]] void end(int status) override;
 
 private:

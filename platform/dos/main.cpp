@@ -32,7 +32,7 @@ extern "C" [[noreturn]] void dos_main() {
     // are reached at fixed addresses.
     static mklaunch::DosPlatform os;
     if (is_usage_request(first)) {
-        os.write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
+        mklaunch::DosPlatform::write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
         os.end(0);  // showing the usage is a success
     }
     mklaunch::run(os, first);

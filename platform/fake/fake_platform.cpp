@@ -69,10 +69,10 @@ bool FakePlatform::stdout_is_console() {
     return console;
 }
 
-void FakePlatform::report(Failure kind) {
+void FakePlatform::report(Failure failure) {
     record("stdout");
-    failure = kind;
-    stdout_bytes += dos_message(kind);
+    last_failure = failure;
+    stdout_bytes += dos_message(failure);
 }
 
 void FakePlatform::end(int status) {

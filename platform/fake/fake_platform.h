@@ -32,9 +32,9 @@ public:
     bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 
     // What the run did.
-    std::string events;  // one word per call, in order, e.g. "create write close"
+    std::string events;        // one word per call, in order, e.g. "create write close"
     std::string stdout_bytes;  // the messages reported
-    Failure failure{};         // the last one's kind
+    Failure last_failure{};    // the kind of the last one
     int exit_status = -1;
     bool file_open = false;
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,18 +59,16 @@ bool is_dos_name(const char* name, size_t length) {
     return dot >= 1 && dot <= 8 && (dot == length || (extension >= 1 && extension <= 3));
 }
 
-bool physical_path(const char* path, char (&out)[PATH_MAX], Problem& problem) {
+bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
     const auto too_long = [&] {
-        std::snprintf(problem.text, sizeof problem.text, "%s: %s", path,
-                      std::strerror(ENAMETOOLONG));
+        problem.clear().add(path).add(": ").add(std::strerror(ENAMETOOLONG));
         return false;
     };
     char absolute[PATH_MAX];
     if (path[0] == '/') {
         if (!copy_to(absolute, path)) return too_long();
     } else if (getcwd(absolute, sizeof absolute) == nullptr) {
-        std::snprintf(problem.text, sizeof problem.text, "cannot tell the working directory: %s",
-                      std::strerror(errno));
+        problem.clear().add("cannot tell the working directory: ").add(std::strerror(errno));
         return false;
     } else if (!append_name(absolute, path, std::strlen(path))) {
         return too_long();
@@ -84,8 +81,7 @@ bool physical_path(const char* path, char (&out)[PATH_MAX], Problem& problem) {
     size_t cut = std::strlen(existing);
     while (realpath(existing, out) == nullptr) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            std::snprintf(problem.text, sizeof problem.text, "cannot resolve %s: %s", path,
-                          std::strerror(errno));
+            problem.clear().add("cannot resolve ").add(path).add(": ").add(std::strerror(errno));
             return false;
         }
         while (cut > 1 && existing[cut - 1] != '/') --cut;
@@ -105,17 +101,11 @@ bool physical_path(const char* path, char (&out)[PATH_MAX], Problem& problem) {
     return true;
 }
 
-bool DosboxDrives::mount(char letter, const char* dir, Problem& problem) {
-    char expanded[PATH_MAX];
+bool DosboxDrives::mount(char letter, const char* dir, Message& problem) {
+    Message expanded;  // room for more than a path, so realpath says when it is too long
     const char* home = std::getenv("HOME");
     if (dir[0] == '~' && (dir[1] == '\0' || dir[1] == '/') && home != nullptr) {
-        if (std::snprintf(expanded, sizeof expanded, "%s%s", home, dir + 1) >=
-            static_cast<int>(sizeof expanded)) {
-            std::snprintf(problem.text, sizeof problem.text, "%s: %s", dir,
-                          std::strerror(ENAMETOOLONG));
-            return false;
-        }
-        dir = expanded;
+        dir = expanded.add(home).add(dir + 1).text();
     }
     if (count_ == kMaxMounts) return false;  // one mount a letter: never more
     Mount& mount = mounts_[count_];
@@ -127,8 +117,8 @@ bool DosboxDrives::mount(char letter, const char* dir, Problem& problem) {
         error = ENOTDIR;
     }
     if (error != 0) {
-        std::snprintf(problem.text, sizeof problem.text, "%s: cannot mount as drive %c: %s", dir, letter,
-                      std::strerror(error));
+        problem.clear().add(dir).add(": cannot mount as drive ").add(letter).add(": ");
+        problem.add(std::strerror(error));
         return false;
     }
     mount.letter = static_cast<char>(letter & ~0x20);
@@ -140,11 +130,12 @@ bool DosboxDrives::mount(char letter, const char* dir, Problem& problem) {
 void DosboxDrives::mount_root_as_c() {
     Mount& root = mounts_[count_++];
     root.letter = 'C';
-    std::strcpy(root.dir, "/");
+    root.dir[0] = '/';
+    root.dir[1] = '\0';
     root.length = 0;
 }
 
-bool DosboxDrives::locate(const char* host_path, DosPlace& place, Problem& problem) const {
+bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
     const Mount* deepest = nullptr;
     for (size_t i = 0; i < count_; ++i) {
         const Mount& mount = mounts_[i];
@@ -156,8 +147,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Problem& probl
         }
     }
     if (deepest == nullptr) {
-        std::snprintf(problem.text, sizeof problem.text, "%s is outside every mounted folder",
-                      host_path);
+        problem.clear().add(host_path).add(" is outside every mounted folder");
         return false;
     }
     place.drive = deepest->letter;
@@ -166,9 +156,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Problem& probl
         ++name;  // the '/' before it
         const size_t length = std::strcspn(name, "/");
         if (!is_dos_name(name, length)) {
-            std::snprintf(problem.text, sizeof problem.text,
-                          "'%.*s' is not a DOS 8.3 name; DOSBox shows it under another name",
-                          static_cast<int>(length), name);
+            problem.clear().add('\'').add(name, length).add('\'');
+            problem.add(" is not a DOS 8.3 name; DOSBox shows it under another name");
             return false;
         }
         if (end != 0) place.path[end++] = '\\';

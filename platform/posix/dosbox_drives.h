@@ -6,12 +6,9 @@
 #include <limits.h>
 #include <stddef.h>
 
-namespace mklaunch {
+#include "platform/posix/message.h"
 
-// What went wrong, in words for the user (without the program's name).
-struct Problem {
-    char text[PATH_MAX + 160];
-};
+namespace mklaunch {
 
 // A place in DOS: a drive and the names below its root, '\' separated and
 // without a leading '\' ("MENU\SUB", empty at the root).
@@ -29,20 +26,20 @@ bool is_dos_name(const char* name, size_t length);
 // The physical form of path (absolute, or relative to the working
 // directory) in out: its existing part with every symbolic link resolved,
 // and the rest, which need not exist, with "." and ".." applied to it.
-bool physical_path(const char* path, char (&out)[PATH_MAX], Problem& problem);
+bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem);
 
 class DosboxDrives {
 public:
     // Makes the host folder dir drive letter, as DOSBox's "mount" does; a
     // leading "~" is the home folder, as there. False when dir is no folder.
-    bool mount(char letter, const char* dir, Problem& problem);
+    bool mount(char letter, const char* dir, Message& problem);
 
     // Without any mount, the root is drive C:.
     void mount_root_as_c();
 
     // Where host_path (absolute and physical) lies in DOS: below the deepest
     // mount that holds it, every name a DOS 8.3 name.
-    bool locate(const char* host_path, DosPlace& place, Problem& problem) const;
+    bool locate(const char* host_path, DosPlace& place, Message& problem) const;
 
     [[nodiscard]] bool empty() const { return count_ == 0; }
 

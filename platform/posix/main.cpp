@@ -2,7 +2,6 @@
 // file, for DOSBox's drives.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "launcher/run.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-using mklaunch::Problem;
+using mklaunch::Message;
 
 constexpr char kUsage[] =
     "usage: mklaunch [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n"
@@ -53,12 +52,12 @@ constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION
 // Writes text on standard output for a request that touches no file.
 int show(const char* text) {
     if (mklaunch::write_all(STDOUT_FILENO, text, std::strlen(text))) return 0;
-    std::fputs("mklaunch: cannot write to standard output\n", stderr);
+    Message().add("cannot write to standard output").say();
     return 1;
 }
 
-int refuse(const Problem& problem) {
-    std::fprintf(stderr, "mklaunch: %s\n", problem.text);
+int refuse(const Message& problem) {
+    problem.say();
     return mklaunch::kScriptNotWritten;
 }
 
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
     if (options.request == mklaunch::Options::Request::kVersion) return show(kVersion);
 
     static mklaunch::DosboxDrives drives;
-    Problem problem{};
+    static Message problem;
     for (size_t i = 0; i < options.mount_count; ++i) {
         const mklaunch::Options::Mount& mount = options.mounts[i];
         if (!drives.mount(mount.letter, mount.dir, problem)) return refuse(problem);
@@ -94,26 +93,24 @@ int main(int argc, char** argv) {
         return refuse(problem);
     }
     if (std::strlen(here.path) >= mklaunch::kCurrentDirCapacity) {
-        std::snprintf(problem.text, sizeof problem.text,
-                      "the working directory is too deep for DOS: %c:\\%s", here.drive, here.path);
-        return refuse(problem);
+        problem.add("the working directory is too deep for DOS: ").add(here.drive).add(":\\");
+        return refuse(problem.add(here.path));
     }
 
     const char* target = options.path;
     static mklaunch::DosPlace place;
-    char dos_target[PATH_MAX + 3];
+    static Message dos_target;
     if (options.file != nullptr) {
         if (!mklaunch::physical_path(options.file, host_path, problem) ||
             !drives.locate(host_path, place, problem)) {
             return refuse(problem);
         }
-        std::snprintf(dos_target, sizeof dos_target, "%c:\\%s", place.drive, place.path);
-        if (!split_takes_whole(dos_target)) {
-            std::snprintf(problem.text, sizeof problem.text, "%s is too deep for DOS: %s",
-                          options.file, dos_target);
+        dos_target.add(place.drive).add(":\\").add(place.path);
+        if (!split_takes_whole(dos_target.text())) {
+            problem.add(options.file).add(" is too deep for DOS: ").add(dos_target.text());
             return refuse(problem);
         }
-        target = dos_target;
+        target = dos_target.text();
     }
 
     mklaunch::PosixPlatform os(here.drive, here.path, options.output);

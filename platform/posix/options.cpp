@@ -2,8 +2,9 @@
 
 #include <getopt.h>
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/posix/message.h"
 
 namespace mklaunch {
 namespace {
@@ -17,8 +18,7 @@ constexpr option kLongOptions[] = {
 };
 
 bool usage_error(const char* what, const char* argument) {
-    std::fprintf(stderr, "mklaunch: %s%s\nTry 'mklaunch --help' for more information.\n", what,
-                 argument);
+    Message().add(what).add(argument).add("\nTry 'mklaunch --help' for more information.").say();
     return false;
 }
 

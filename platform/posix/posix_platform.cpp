@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "launcher/run.h"
+#include "platform/posix/message.h"
 
 namespace mklaunch {
 
@@ -31,36 +31,45 @@ bool PosixPlatform::fail(int error) {
     return false;
 }
 
+// Copies the length bytes of text and a NUL into out; false when they do
+// not fit.
+template <size_t capacity>
+bool copy_text(char (&out)[capacity], const char* text, size_t length) {
+    if (length >= capacity) return false;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+    return true;
+}
+
 // The script's path: output_ or name, and where a file of that name in
 // another case exists in its folder, that file's, so that DOSBox, which
 // ignores case, never finds two scripts.
 bool PosixPlatform::choose_path(const char* name) {
     const char* wanted = output_ != nullptr ? output_ : name;
-    if (std::snprintf(path_, sizeof path_, "%s", wanted) >= static_cast<int>(sizeof path_)) {
-        return fail(ENAMETOOLONG);
-    }
-    char* slash = std::strrchr(path_, '/');
-    const char* base = slash != nullptr ? slash + 1 : path_;
+    if (!copy_text(path_, wanted, std::strlen(wanted))) return fail(ENAMETOOLONG);
+    const char* slash = std::strrchr(path_, '/');
+    const size_t base_at = slash != nullptr ? static_cast<size_t>(slash - path_) + 1 : 0;
     char folder[PATH_MAX] = ".";
-    if (slash == path_) {
-        std::strcpy(folder, "/");
-    } else if (slash != nullptr) {
-        std::memcpy(folder, path_, static_cast<size_t>(slash - path_));
-        folder[slash - path_] = '\0';
+    if (base_at == 1) {
+        copy_text(folder, "/", 1);
+    } else if (base_at > 1) {
+        copy_text(folder, path_, base_at - 1);
     }
     DIR* listing = opendir(folder);
     if (listing == nullptr) return true;  // the create then says why
-    char other[NAME_MAX + 1] = "";
+    const char* base = path_ + base_at;
     bool exact = false;
+    char other[NAME_MAX + 1] = "";
     for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
         if (std::strcmp(entry->d_name, base) == 0) {
             exact = true;
         } else if (other[0] == '\0' && strcasecmp(entry->d_name, base) == 0) {
-            std::strcpy(other, entry->d_name);
+            copy_text(other, entry->d_name, std::strlen(entry->d_name));
         }
     }
     closedir(listing);
-    if (!exact && other[0] != '\0') std::strcpy(path_ + (base - path_), other);
+    // The same length in another case: it fits where the base was.
+    if (!exact && other[0] != '\0') std::memcpy(path_ + base_at, other, std::strlen(other));
     return true;
 }
 
@@ -98,7 +107,7 @@ int ready_existing(int fd, bool& regular) {
 bool PosixPlatform::create_file(const char* name) {
     to_stdout_ = output_ != nullptr && std::strcmp(output_, "-") == 0;
     if (to_stdout_) {
-        std::strcpy(path_, "standard output");
+        copy_text(path_, "standard output", sizeof "standard output" - 1);
         file_ = STDOUT_FILENO;
         return true;
     }
@@ -177,25 +186,21 @@ bool PosixPlatform::stdout_is_console() {
 }
 
 void PosixPlatform::report(Failure failure) {
-    char message[PATH_MAX + 200];
     const char* script = path_[0] != '\0' ? path_ : output_ != nullptr ? output_ : kScriptFileName;
+    Message message;
     switch (failure) {
         case Failure::kCannotCreate:
-            std::snprintf(message, sizeof message, "mklaunch: cannot create %s: %s\n", script,
-                          reason(error_));
+            message.add("cannot create ").add(script).add(": ").add(reason(error_));
             break;
         case Failure::kCannotWrite:
-            std::snprintf(message, sizeof message, "mklaunch: cannot write %s: %s\n", script,
-                          reason(error_));
+            message.add("cannot write ").add(script).add(": ").add(reason(error_));
             break;
         case Failure::kInvalidPath:
-            std::snprintf(message, sizeof message,
-                          "mklaunch: not written: the path or the working directory holds a "
-                          "character, drive or name that would change what a batch line does\n");
+            message.add("not written: the path or the working directory holds a character, ")
+                .add("drive or name that would change what a batch line does");
             break;
     }
-    // Should the message not get out, the exit status still tells.
-    write_all(STDERR_FILENO, message, std::strlen(message));
+    message.say();
 }
 
 bool write_all(int fd, const char* bytes, size_t count) {

@@ -1,6 +1,8 @@
 // MKLAUNCH.COM under DOSBox: each suite boots DOSBox once, lets its command
 // processor run a batch file of many cases, and compares what they left
 // behind byte for byte: PROCESS.BAT, standard output and ERRORLEVEL.
+#include "tests/support/dosbox.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "platform/dos/usage.h"
-#include "tests/support/dosbox.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
 
@@ -126,7 +127,7 @@ public:
         run.commands.insert(run.commands.end(), {"c:", "call RUN.BAT"});
         const ProgramResult result = run_dosbox(run);
         ASSERT_EQ(result.status, 0) << "DOSBox did not finish the batch file:\n"
-                                   << result.out << result.err;
+                                    << result.out << result.err;
     }
 
 private:

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <string_view>
 
 namespace mklaunch::testing {
 
@@ -50,52 +49,39 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
-ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir,
-                          const std::vector<std::string>& environment) {
-    std::vector<std::string> env_strings;
-    env_strings.reserve(environment.size() + 64);
-    // An entry given here replaces this process's of the same name.
-    const auto overridden = [&](const char* entry) {
-        const std::string_view name(entry, std::strcspn(entry, "="));
-        return std::any_of(environment.begin(), environment.end(), [&](const std::string& e) {
-            return e.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+namespace {
+
+// The strings' C pointers, ended by a null one, as exec takes them.
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    std::transform(strings.begin(), strings.end(), std::back_inserter(pointers),
+                   [](std::string& s) { return s.data(); });
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// This process's environment with the given entries in place of its own of
+// the same name, or added.
+std::vector<std::string> environment_with(const std::vector<std::string>& entries) {
+    const auto replaced = [&](const char* entry) {
+        const std::string name(entry, std::strcspn(entry, "=") + 1);
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) {
+            return e.compare(0, name.size(), name) == 0;
         });
     };
+    std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!overridden(*e)) env_strings.emplace_back(*e);
+        if (!replaced(*e)) environment.emplace_back(*e);
     }
-    env_strings.insert(env_strings.end(), environment.begin(), environment.end());
-    std::vector<char*> env_pointers;
-    env_pointers.reserve(env_strings.size() + 1);
-    std::transform(env_strings.begin(), env_strings.end(), std::back_inserter(env_pointers),
-                   [](std::string& e) { return e.data(); });
-    env_pointers.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> arg_pointers;
-    arg_pointers.reserve(args.size() + 1);
-    std::transform(args.begin(), args.end(), std::back_inserter(arg_pointers),
-                   [](std::string& a) { return a.data(); });
-    arg_pointers.push_back(nullptr);
+    environment.insert(environment.end(), entries.begin(), entries.end());
+    return environment;
+}
 
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
-    if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        dup2(out_pipe[1], STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        for (const int end : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(end);
-        if (chdir(dir.c_str()) == 0)
-            execvpe(arg_pointers[0], arg_pointers.data(), env_pointers.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    ProgramResult result;
-    // Both pipes are read as they fill, so that neither can stall the child.
-    pollfd ends[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+// Reads both pipes as they fill, so that neither can stall the child,
+// until both are closed.
+void read_both(int out_fd, int err_fd, ProgramResult& result) {
+    pollfd ends[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* const texts[2] = {&result.out, &result.err};
     int open_ends = 2;
     while (open_ends > 0) {
@@ -109,13 +95,43 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
             const ssize_t got = read(ends[i].fd, chunk, sizeof chunk);
             if (got > 0) {
                 texts[i]->append(chunk, static_cast<size_t>(got));
-            } else {
-                close(ends[i].fd);
-                ends[i].fd = -1;
-                --open_ends;
+                continue;
             }
+            close(ends[i].fd);
+            ends[i].fd = -1;
+            --open_ends;
         }
     }
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::vector<std::string>& environment) {
+    std::vector<std::string> env_strings = environment_with(environment);
+    std::vector<char*> env_pointers = pointers_to(env_strings);
+    std::vector<std::string> args = argv;
+    std::vector<char*> arg_pointers = pointers_to(args);
+
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        for (const int end : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(end);
+        if (chdir(dir.c_str()) == 0) {
+            execvpe(arg_pointers[0], arg_pointers.data(), env_pointers.data());
+        }
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    ProgramResult result;
+    read_both(out_pipe[0], err_pipe[0], result);
     int wait_status = 0;
     if (waitpid(child, &wait_status, 0) == child && WIFEXITED(wait_status)) {
         result.status = WEXITSTATUS(wait_status);
