@@ -213,11 +213,7 @@ TEST_F(HostProgram, RewritesAScriptOfAnyCase) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(read_file(work_ + "/" + c.old_name),
                   script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(work_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(names, std::vector<std::string>{c.old_name});
+        EXPECT_EQ(names_in(work_), std::vector<std::string>{c.old_name});
         std::filesystem::remove(work_ + "/" + c.old_name);
     }
 }

@@ -138,12 +138,12 @@ void DosboxDrives::mount_root_as_c() {
 bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
     const Mount* deepest = nullptr;
     for (size_t i = 0; i < count_; ++i) {
-        const Mount& mount = mounts_[i];
-        const char after = host_path[mount.length];
-        if (std::strncmp(host_path, mount.dir, mount.length) == 0 &&
+        const Mount& candidate = mounts_[i];
+        const char after = host_path[candidate.length];
+        if (std::strncmp(host_path, candidate.dir, candidate.length) == 0 &&
             (after == '\0' || after == '/') &&
-            (deepest == nullptr || mount.length > deepest->length)) {
-            deepest = &mount;
+            (deepest == nullptr || candidate.length > deepest->length)) {
+            deepest = &candidate;
         }
     }
     if (deepest == nullptr) {

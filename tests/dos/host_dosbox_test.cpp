@@ -102,11 +102,7 @@ TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
         command.insert(command.end(), c.args.begin(), c.args.end());
         const ProgramResult written = run_program(command, dir);
         ASSERT_EQ(written.status, 0) << written.err;
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(names, std::vector<std::string>{c.script});
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{c.script});
         batch += c.dir.substr(0, 2) + "\r\ncd " + c.dir.substr(2) + "\r\ncall " + c.script +
                  "\r\nKORVID back\r\n";
         expected_log += c.viewed + "\r\n back|" + c.dir + "\r\n";

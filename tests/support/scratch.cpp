@@ -49,6 +49,17 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    const std::filesystem::directory_iterator entries(dir);
+    std::transform(begin(entries), end(entries), std::back_inserter(names),
+                   [](const std::filesystem::directory_entry& entry) {
+                       return entry.path().filename().string();
+                   });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 namespace {
 
 // The strings' C pointers, ended by a null one, as exec takes them.

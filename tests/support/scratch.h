@@ -36,6 +36,9 @@ void make_dirs(const std::string& path);
 
 bool exists(const std::string& path);  // without following a final link
 
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir);
+
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when the program did not exit
     std::string out;  // what it wrote to standard output (a pipe)
