@@ -1,9 +1,12 @@
-# What "cmake --install" puts where, and so what the Debian package holds:
+# What "cmake --install" puts where:
 #   bin/mklaunch
 #   share/man/man1/mklaunch.1.gz
-#   share/doc/mklaunch/copyright and changelog.gz
-#   share/mklaunch/MKLAUNCH.COM and MKLAUNCH.ZIP (with the DOS program)
-#   share/lintian/overrides/mklaunch (when the program is linked statically)
+#   share/doc/mklaunch/MKLAUNCH.TXT   the DOS manual, and LICENSE
+#   share/mklaunch/MKLAUNCH.COM and the DOS download archive (with the DOS program)
+# and, for the Debian package only (component "debian", which a plain
+# install leaves out):
+#   share/doc/mklaunch/copyright      machine-readable, from LICENSE
+#   share/doc/mklaunch/changelog.gz   in Debian's format
 include(GNUInstallDirs)
 
 find_program(GZIP_PROGRAM gzip)
@@ -24,11 +27,12 @@ endfunction()
 # The manual page names the DOS program where this prefix installs it.
 set(MKLAUNCH_DOS_DIR ${CMAKE_INSTALL_FULL_DATADIR}/mklaunch)
 set(MKLAUNCH_DOS_PROGRAM ${MKLAUNCH_DOS_DIR}/MKLAUNCH.COM)
-set(MKLAUNCH_DOS_ARCHIVE ${MKLAUNCH_DOS_DIR}/MKLAUNCH.ZIP)
+set(MKLAUNCH_DOS_ARCHIVE ${MKLAUNCH_DOS_DIR}/${MKLAUNCH_DOS_ZIP_NAME})
 configure_file(doc/mklaunch.1 ${PROJECT_BINARY_DIR}/mklaunch.1 @ONLY)
 add_gzipped(mklaunch_man ${PROJECT_BINARY_DIR}/mklaunch.1 ${PROJECT_BINARY_DIR}/mklaunch.1.gz)
 add_gzipped(mklaunch_changelog ${PROJECT_SOURCE_DIR}/doc/changelog
             ${PROJECT_BINARY_DIR}/changelog.gz)
+configure_file(doc/MKLAUNCH.TXT ${PROJECT_BINARY_DIR}/doc/MKLAUNCH.TXT @ONLY)
 
 # The licence in Debian's machine-readable copyright format, from LICENSE:
 # the holders, and the permission text with each line indented and each
@@ -45,13 +49,13 @@ configure_file(doc/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 
 install(TARGETS mklaunch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/mklaunch.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/doc/MKLAUNCH.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence as it stands, for installs other than Debian's, whose
+# copyright file holds it.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(MKLAUNCH_STATIC_PROGRAM)
-  install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME mklaunch)
-endif()
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 if(MKLAUNCH_DOS)
-  install(FILES $<TARGET_FILE:mklaunch_com> ${PROJECT_BINARY_DIR}/MKLAUNCH.ZIP
+  install(FILES $<TARGET_FILE:mklaunch_com> ${PROJECT_BINARY_DIR}/${MKLAUNCH_DOS_ZIP_NAME}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mklaunch)
 endif()

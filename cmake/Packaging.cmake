@@ -1,7 +1,10 @@
-# CPack: the source archive and the Debian package.
-#   cmake --build build --target package_source   build/mklaunch-VERSION.tar.gz
-#   cmake --build build --target package          build/mklaunch_VERSION_ARCH.deb
-# The Debian package holds what the install rules put under /usr.
+# CPack: the Debian package, of what the install rules put under the
+# prefix, and the Debian files of the "debian" component:
+#   cmake --build build --target package      build/mklaunch_VERSION_ARCH.deb
+# Debian installs under /usr: configure with -DCMAKE_INSTALL_PREFIX=/usr,
+# so that the manual page names the paths the package has. (The source
+# archive is the "dist" target's; CPack's would pack whatever lies in the
+# source folder, with its times and owners.)
 
 set(CPACK_PACKAGE_NAME mklaunch)
 set(CPACK_PACKAGE_VENDOR "the mklaunch authors")
@@ -17,24 +20,30 @@ back. Told which host folder DOSBox mounts as which drive
 (mklaunch -m C:~/dos), it prepares such scripts for DOSBox.
 
 The package also holds MKLAUNCH.COM, the same program for MS-DOS, FreeDOS
-and DOSBox (386 or later), and MKLAUNCH.ZIP, its DOS release with the DOS
+and DOSBox (386 or later), and its DOS download archive with the DOS
 manual, in /usr/share/mklaunch.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME mklaunch-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES ${MKLAUNCH_SOURCE_IGNORE})
+set(CPACK_SOURCE_GENERATOR "")
 
 set(CPACK_GENERATOR DEB)
 configure_file(cmake/CPackOptions.cmake.in ${PROJECT_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackOptions.cmake)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(STATUS "The Debian package installs under ${CMAKE_INSTALL_PREFIX}; "
+                 "Debian's place is /usr (-DCMAKE_INSTALL_PREFIX=/usr)")
+endif()
+# One package of the programs, the documents and the Debian files.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MKLAUNCH_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # none when static; libc6 when not
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS dosbox)
 
 include(CPack)

@@ -1,19 +1,22 @@
 # The DOS releases, each made by the default build:
-# - build/MKLAUNCH.ZIP, the archive DOS users download: the program, its
-#   manual, the licence and the FILE_ID.DIZ description;
+# - build/MKLNCHvv.ZIP (vv: the version's digits, MKLNCH10.ZIP for 1.0), the
+#   archive DOS users download: the program, its manual, the licence and
+#   the FILE_ID.DIZ description;
 # - build/freedos/MKLAUNCH.ZIP, the FreeDOS package of the same files with
 #   the package description and the sources, in the layout FreeDOS's
-#   package tools unpack under %DOSDIR%.
+#   package tools unpack under %DOSDIR%; they take the package's name from
+#   the archive's.
 #
 # The download archive is written as the unzippers of the DOS era read it:
-# 8.3 upper-case names in the root, no extra fields, no data descriptors,
-# made under MS-DOS. Info-ZIP's zip writes that with -k (DOS names and
-# attributes) and -X (no extra fields); writing to a file, not a pipe, it
-# needs no data descriptors.
+# 8.3 upper-case names in the root, members stored without compression (so
+# that PKUNZIP 1.x extracts them too), no extra fields, no data
+# descriptors, made under MS-DOS. Info-ZIP's zip writes that with -0, -k
+# (DOS names and attributes) and -X (no extra fields); writing to a file,
+# not a pipe, it needs no data descriptors.
 
 find_program(ZIP_PROGRAM zip)
 if(NOT ZIP_PROGRAM)
-  message(FATAL_ERROR "The release archive needs Info-ZIP's zip (Debian package zip)")
+  message(FATAL_ERROR "The release archives need Info-ZIP's zip (Debian package zip)")
 endif()
 
 set(release_dir ${PROJECT_BINARY_DIR}/release)
@@ -23,53 +26,49 @@ configure_file(doc/MKLAUNCH.TXT ${release_dir}/MKLAUNCH.TXT @ONLY NEWLINE_STYLE 
 configure_file(doc/FILE_ID.DIZ ${release_dir}/FILE_ID.DIZ @ONLY NEWLINE_STYLE DOS)
 configure_file(LICENSE ${release_dir}/LICENSE.TXT @ONLY NEWLINE_STYLE DOS)
 
-set(release_zip ${PROJECT_BINARY_DIR}/MKLAUNCH.ZIP)
-add_custom_command(OUTPUT ${release_zip}
+set(release_files MKLAUNCH.COM MKLAUNCH.TXT LICENSE.TXT FILE_ID.DIZ)
+write_list(${release_dir}/files.txt ${release_files})
+set(release_zip ${PROJECT_BINARY_DIR}/${MKLAUNCH_DOS_ZIP_NAME})
+add_custom_command(OUTPUT ${release_dir}/MKLAUNCH.COM
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:mklaunch_com> ${release_dir}/MKLAUNCH.COM
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
-  COMMAND ${ZIP_PROGRAM} -q -k -X -D ${release_zip}
-          MKLAUNCH.COM MKLAUNCH.TXT LICENSE.TXT FILE_ID.DIZ
-  WORKING_DIRECTORY ${release_dir}
-  DEPENDS mklaunch_com ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
-          ${release_dir}/FILE_ID.DIZ
-  COMMENT "Packing MKLAUNCH.ZIP"
+  DEPENDS mklaunch_com
   VERBATIM)
+list(TRANSFORM release_files PREPEND ${release_dir}/ OUTPUT_VARIABLE release_paths)
+add_packed(${release_zip} zip ${release_dir} ${release_dir}/files.txt ${release_dir}/stage
+           DEPENDS ${release_paths} ZIP_OPTIONS -0 -k -X -D)
 add_custom_target(mklaunch_zip ALL DEPENDS ${release_zip})
 
 # The FreeDOS package, as FreeDOS's package documentation describes it: a
-# ZIP named after the package (8 characters at most) made by Info-ZIP's
-# zip -9 -r -k, every path an 8.3 upper-case name:
+# ZIP named after the package (8 characters at most), every path an 8.3
+# upper-case name:
 #   APPINFO/MKLAUNCH.LSM          the package description (DOS text)
 #   BIN/MKLAUNCH.COM
-#   DOC/MKLAUNCH/MKLAUNCH.TXT     the manual and the licence, as above
-#   DOC/MKLAUNCH/LICENSE.TXT
+#   DOC/MKLAUNCH/LICENSE.TXT      the licence and the manual, as above
+#   DOC/MKLAUNCH/MKLAUNCH.TXT
 #   SOURCE/MKLAUNCH/SOURCES.ZIP   the source tree, the source archive's files
+# Its installers skip directory entries, so there are none.
 set(freedos_tree ${PROJECT_BINARY_DIR}/freedos/tree)
 set(freedos_zip ${PROJECT_BINARY_DIR}/freedos/MKLAUNCH.ZIP)
 configure_file(doc/MKLAUNCH.LSM ${freedos_tree}/APPINFO/MKLAUNCH.LSM @ONLY NEWLINE_STYLE DOS)
 
 set(sources_zip ${freedos_tree}/SOURCE/MKLAUNCH/SOURCES.ZIP)
-list(TRANSFORM MKLAUNCH_SOURCE_FILES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE source_paths)
-add_custom_command(OUTPUT ${sources_zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${freedos_tree}/SOURCE/MKLAUNCH
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${sources_zip}
-  COMMAND ${ZIP_PROGRAM} -q -9 -X ${sources_zip} ${MKLAUNCH_SOURCE_FILES}
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  DEPENDS ${source_paths}
-  COMMENT "Packing SOURCES.ZIP"
-  VERBATIM)
+add_packed(${sources_zip} zip ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
+           ${PROJECT_BINARY_DIR}/freedos/sources-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS}
+           ZIP_OPTIONS -9 -X -D)
 
-add_custom_command(OUTPUT ${freedos_zip}
+set(freedos_files APPINFO/MKLAUNCH.LSM BIN/MKLAUNCH.COM DOC/MKLAUNCH/LICENSE.TXT
+    DOC/MKLAUNCH/MKLAUNCH.TXT SOURCE/MKLAUNCH/SOURCES.ZIP)
+write_list(${PROJECT_BINARY_DIR}/freedos/files.txt ${freedos_files})
+add_custom_command(OUTPUT ${freedos_tree}/BIN/MKLAUNCH.COM ${freedos_tree}/DOC/MKLAUNCH/LICENSE.TXT
+                          ${freedos_tree}/DOC/MKLAUNCH/MKLAUNCH.TXT
   COMMAND ${CMAKE_COMMAND} -E make_directory ${freedos_tree}/BIN ${freedos_tree}/DOC/MKLAUNCH
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:mklaunch_com> ${freedos_tree}/BIN/MKLAUNCH.COM
   COMMAND ${CMAKE_COMMAND} -E copy ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
           ${freedos_tree}/DOC/MKLAUNCH/
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${freedos_zip}
-  # (SOURCE/ with its slash: a bare SOURCE is a keyword of add_custom_command.)
-  COMMAND ${ZIP_PROGRAM} -q -9 -r -k ${freedos_zip} APPINFO BIN DOC SOURCE/
-  WORKING_DIRECTORY ${freedos_tree}
-  DEPENDS mklaunch_com ${freedos_tree}/APPINFO/MKLAUNCH.LSM ${release_dir}/MKLAUNCH.TXT
-          ${release_dir}/LICENSE.TXT ${sources_zip}
-  COMMENT "Packing the FreeDOS package freedos/MKLAUNCH.ZIP"
+  DEPENDS mklaunch_com ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
   VERBATIM)
+list(TRANSFORM freedos_files PREPEND ${freedos_tree}/ OUTPUT_VARIABLE freedos_paths)
+add_packed(${freedos_zip} zip ${freedos_tree} ${PROJECT_BINARY_DIR}/freedos/files.txt
+           ${PROJECT_BINARY_DIR}/freedos/stage DEPENDS ${freedos_paths}
+           ZIP_OPTIONS -9 -k -X -D)
 add_custom_target(mklaunch_freedos ALL DEPENDS ${freedos_zip})

@@ -1,48 +1,40 @@
-# The source tree as the source archive and the FreeDOS package's
-# SOURCES.ZIP hold it: every file under the source folder but version
-# control, build folders and editor leftovers. CPack's source generator
-# takes MKLAUNCH_SOURCE_IGNORE as it is; MKLAUNCH_SOURCE_FILES lists the
-# same files by path from the source folder.
+# The project's files, as the source archive and the FreeDOS package's
+# SOURCES.ZIP hold them: MKLAUNCH_SOURCE_FILES, paths from the source
+# folder, sorted. In a git checkout they are the tracked files that are
+# there; in an unpacked source archive, every file but the build folder's.
 
-# The patterns are anchored at the source folder, so that a checkout that
-# itself lies under a folder named build is still packed.
-string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" source_root "${PROJECT_SOURCE_DIR}")
-set(filter_patterns
-    "^${source_root}/\\.git(/|$)"
-    "^${source_root}/build[^/]*(/|$)"
-    "^${source_root}/\\.cache(/|$)"
-    "~$"
-    "\\.swp$"
-    "/\\.#")
-# CPack reads the patterns back from a generated file, which takes one
-# level of escaping more.
-set(MKLAUNCH_SOURCE_IGNORE)
-foreach(pattern IN LISTS filter_patterns)
-  string(REPLACE "\\" "\\\\" pattern "${pattern}")
-  list(APPEND MKLAUNCH_SOURCE_IGNORE "${pattern}")
-endforeach()
-
-# Takes out of the list in list_var every path an ignore pattern matches.
-macro(drop_ignored list_var)
-  foreach(pattern IN LISTS filter_patterns)
-    list(FILTER ${list_var} EXCLUDE REGEX "${pattern}")
-  endforeach()
-endmacro()
-
-# Top-level entries first, so that the build folders are never walked.
-file(GLOB top_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS
-     "${PROJECT_SOURCE_DIR}/*" "${PROJECT_SOURCE_DIR}/.*")
-drop_ignored(top_entries)
-set(source_paths)
-foreach(entry IN LISTS top_entries)
-  if(IS_DIRECTORY "${entry}")
-    file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${entry}/*")
-    list(APPEND source_paths ${files})
-  else()
-    list(APPEND source_paths "${entry}")
+find_package(Git QUIET)
+set(MKLAUNCH_SOURCE_FILES)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -c core.quotepath=off ls-files
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE tracked ERROR_QUIET)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -c core.quotepath=off ls-files --deleted
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE deleted ERROR_QUIET)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT failed)
+    string(REGEX REPLACE "\n$" "" tracked "${tracked}")
+    string(REPLACE "\n" ";" MKLAUNCH_SOURCE_FILES "${tracked}")
+    string(REGEX REPLACE "\n$" "" deleted "${deleted}")
+    string(REPLACE "\n" ";" deleted "${deleted}")
+    if(deleted)
+      list(REMOVE_ITEM MKLAUNCH_SOURCE_FILES ${deleted})
+    endif()
+    # What git tracks changes with its index: configure again then.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/index)
   endif()
-endforeach()
-drop_ignored(source_paths)
-
-list(TRANSFORM source_paths REPLACE "^${source_root}/" "" OUTPUT_VARIABLE MKLAUNCH_SOURCE_FILES)
+endif()
+if(NOT MKLAUNCH_SOURCE_FILES)
+  file(GLOB_RECURSE MKLAUNCH_SOURCE_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS
+       RELATIVE ${PROJECT_SOURCE_DIR} "${PROJECT_SOURCE_DIR}/*")
+  # The build folder, whatever its name, when it lies in the source folder.
+  file(RELATIVE_PATH build_folder ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  if(NOT build_folder MATCHES "^\\.\\./" AND NOT build_folder STREQUAL "")
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" build_pattern "${build_folder}")
+    list(FILTER MKLAUNCH_SOURCE_FILES EXCLUDE REGEX "^${build_pattern}/")
+  endif()
+endif()
 list(SORT MKLAUNCH_SOURCE_FILES)

@@ -14,6 +14,7 @@
 
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 #include "tests/support/version_text.h"
 #include "version.h"
 
@@ -447,6 +448,7 @@ TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
 // would. Whatever the failed removal leaves must run nothing: no file, or
 // an empty one, never the first lines of a script.
 TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
+    MKLAUNCH_NEEDS("prlimit", "setpriv");
     const std::string target = work_ + "/target";
     const std::string locked_dir = work_ + "/LOCKED";
     // The unprivileged run gets its own copy of the program, in a folder it

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 #include "tests/support/version_text.h"
 #include "version.h"
 
@@ -13,8 +14,8 @@ namespace mklaunch::testing {
 namespace {
 
 // The names the manual page must never break with a hyphen at a line's end.
-constexpr const char* kNames[] = {"mklaunch",     "korvid", "PROCESS.BAT", "MKLAUNCH.COM",
-                                  "MKLAUNCH.ZIP", "DOSBox", "dosbox"};
+constexpr const char* kNames[] = {"mklaunch", "korvid", "PROCESS.BAT", "MKLAUNCH.COM",
+                                  "DOSBox",   "dosbox", "process.bat"};
 
 size_t count(const std::string& text, const std::string& word) {
     size_t found = 0;
@@ -58,6 +59,7 @@ void expect_names_kept_whole(const std::string& page) {
 }
 
 TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
+    MKLAUNCH_NEEDS("groff");
     const ScratchDir prefix;
     const ProgramResult install =
         run_program({"sh", "-c", "\"$0\" --install \"$1\" --prefix \"$2\" 2>&1", CMAKE_COMMAND_PATH,
@@ -88,7 +90,21 @@ TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
     EXPECT_EQ(groff.out, "") << "groff warnings";
     expect_names_kept_whole(page);
 
+    // The DOS manual and the licence as documents; the Debian files only
+    // where the Debian package's component is asked for.
     const std::string doc = prefix.path() + "/share/doc/mklaunch/";
+    EXPECT_NE(read_file(doc + "MKLAUNCH.TXT").find("MKLAUNCH " MKLAUNCH_VERSION),
+              std::string::npos);
+    EXPECT_EQ(read_file(doc + "MKLAUNCH.TXT").find('\r'), std::string::npos) << "Unix text";
+    EXPECT_NE(read_file(doc + "LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_FALSE(exists(doc + "copyright"));
+    EXPECT_FALSE(exists(doc + "changelog.gz"));
+    EXPECT_FALSE(exists(prefix.path() + "/share/lintian"));
+    const ProgramResult debian =
+        run_program({"sh", "-c", "\"$0\" --install \"$1\" --prefix \"$2\" --component debian 2>&1",
+                     CMAKE_COMMAND_PATH, MKLAUNCH_BUILD_DIR, prefix.path()},
+                    ".");
+    ASSERT_EQ(debian.status, 0) << debian.out;
     const std::string copyright = read_file(doc + "copyright");
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
                               "copyright-format/1.0/\n",
@@ -101,11 +117,15 @@ TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
     const std::string changelog = run_program({"gzip", "-dc", doc + "changelog.gz"}, ".").out;
     EXPECT_EQ(changelog.rfind("mklaunch (" MKLAUNCH_VERSION ") ", 0), 0U) << changelog;
 
+    // The manual page names the DOS program where the configured prefix
+    // has it.
+    EXPECT_NE(source.find(MKLAUNCH_DATA_DIR "/mklaunch/MKLAUNCH.COM"), std::string::npos)
+        << "FILES";
 #ifdef MKLAUNCH_COM
     const std::string share = prefix.path() + "/share/mklaunch/";
     EXPECT_EQ(read_file(share + "MKLAUNCH.COM"), read_file(MKLAUNCH_COM));
-    EXPECT_EQ(read_file(share + "MKLAUNCH.ZIP"), read_file(MKLAUNCH_ZIP));
-    EXPECT_FALSE(read_file(share + "MKLAUNCH.ZIP").empty());
+    EXPECT_EQ(read_file(share + MKLAUNCH_ZIP_NAME), read_file(MKLAUNCH_ZIP));
+    EXPECT_FALSE(read_file(share + MKLAUNCH_ZIP_NAME).empty());
 #endif
 }
 

@@ -1,7 +1,9 @@
-// The packages CPack makes from this build, and the build switches a
-// packager sets: the source archive builds and passes its own tests in a
-// scratch folder without network; the Debian package holds what it should
-// and passes lintian.
+// The releases as packagers and users get them, each from a build of its
+// own: the source archive builds and passes its tests offline; two builds
+// in differently named folders give the same archives and packages, which
+// hold exactly the tracked files; the Debian package is what Debian
+// expects; a packager's compiler flags never reach the DOS programs; and a
+// test whose program is missing says so.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 #include "tests/support/version_text.h"
 #include "version.h"
 
@@ -22,10 +25,11 @@ namespace {
 // Runs a shell command line with its arguments as $0, $1, ..., standard
 // error joined to standard output.
 ProgramResult shell(const std::string& script, const std::vector<std::string>& arguments,
-                    const std::string& dir = ".") {
+                    const std::string& dir = ".",
+                    const std::vector<std::string>& environment = {}) {
     std::vector<std::string> argv{"sh", "-c", script + " 2>&1"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return run_program(argv, dir);
+    return run_program(argv, dir, environment);
 }
 
 // The last lines of a long output, for a failure message.
@@ -42,96 +46,123 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// Makes the package of the given CPack configuration in dir; returns its path.
-std::string make_package(const char* config, const std::string& dir, const std::string& suffix) {
-    const ProgramResult made =
-        shell("\"$0\" --config \"$1\" -B \"$2\"",
-              {CPACK_COMMAND, std::string(MKLAUNCH_BUILD_DIR) + "/" + config, dir});
-    EXPECT_EQ(made.status, 0) << tail(made.out);
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
-            return entry.path().string();
-        }
-    }
-    ADD_FAILURE() << "no *" << suffix << " in " << dir << ":\n" << tail(made.out);
-    return "";
+std::set<std::string> set_of(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
 }
 
-#ifdef MKLAUNCH_DISTCHECK
-// The "make distcheck" habit: the source archive alone, unpacked anywhere,
-// configures, builds and passes its tests, with no network to fetch what
-// it lacks. The FreeDOS package's SOURCES.ZIP holds the same files.
-TEST(SourceArchive, BuildsAndPassesItsTestsOnItsOwn) {
-    const ScratchDir scratch;
-    const std::string archive = make_package("CPackSourceConfig.cmake", scratch.path(), ".tar.gz");
-    ASSERT_FALSE(archive.empty());
-    const std::string top = "mklaunch-" MKLAUNCH_VERSION;
-    EXPECT_EQ(std::filesystem::path(archive).filename().string(), top + ".tar.gz");
+const std::string kTop = "mklaunch-" MKLAUNCH_VERSION;
 
+// The files in a source archive, from inside its one top folder.
+std::set<std::string> archive_files(const std::string& archive) {
     const ProgramResult listed = run_program({"tar", "-tzf", archive}, ".");
-    ASSERT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.status, 0);
     std::set<std::string> files;
     for (const std::string& path : lines_of(listed.out)) {
-        ASSERT_EQ(path.rfind(top + "/", 0), 0U) << "outside the one top folder: " << path;
-        if (path.back() == '/') continue;
-        const std::string inside = path.substr(top.size() + 1);
-        EXPECT_EQ(inside.rfind(".git/", 0), std::string::npos) << path;
-        EXPECT_EQ(inside.rfind("build", 0), std::string::npos) << path;
-        files.insert(inside);
+        EXPECT_EQ(path.rfind(kTop + "/", 0), 0U) << "outside the one top folder: " << path;
+        if (path.back() != '/') files.insert(path.substr(kTop.size() + 1));
     }
+    return files;
+}
+
+// The files in the SOURCES.ZIP of a FreeDOS package.
+std::set<std::string> freedos_sources(const std::string& package, const std::string& scratch) {
+    const ProgramResult listed =
+        shell("unzip -p \"$0\" SOURCE/MKLAUNCH/SOURCES.ZIP > \"$1\" && unzip -Z1 \"$1\"",
+              {package, scratch + "/SOURCES.ZIP"});
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    return set_of(lines_of(listed.out));
+}
+
+// Configures and builds source in build with the extra cmake arguments and
+// environment, then the given targets; true when all of it worked.
+bool build_tree(const std::string& source, const std::string& build,
+                const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment, const std::string& targets) {
+    std::string script = "cmake -S \"$0\" -B \"$1\"";
+    std::vector<std::string> values{source, build};
+    for (const std::string& argument : arguments) {
+        values.push_back(argument);
+        script += " \"$" + std::to_string(values.size() - 1) + "\"";
+    }
+    script += " && cmake --build \"$1\" -j\"$(nproc)\"";
+    if (!targets.empty()) script += " && cmake --build \"$1\" --target " + targets;
+    const ProgramResult built = shell(script, values, ".", environment);
+    EXPECT_EQ(built.status, 0) << tail(built.out);
+    return built.status == 0;
+}
+
+// Runs a build's tests, with a temporary folder of their own that they
+// must leave empty.
+void expect_tests_pass(const std::string& build, const std::string& scratch) {
+    const std::string tmp = scratch + "/tmp";
+    make_dirs(tmp);
+    std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
+    const ProgramResult tested = shell("cd \"$0\" && ctest -j\"$(nproc)\" --output-on-failure",
+                                       {build}, ".", {"TMPDIR=" + tmp});
+    EXPECT_EQ(tested.status, 0) << tail(tested.out);
+    EXPECT_NE(tested.out.find("100% tests passed"), std::string::npos) << tail(tested.out);
+    EXPECT_EQ(names_in(tmp), std::vector<std::string>{}) << "left behind in TMPDIR";
+}
+
+// The "make distcheck" habit: the source archive alone, unpacked anywhere,
+// configures, builds and passes its tests, with no network to fetch what
+// it lacks. It holds the project's files, as SOURCES.ZIP does.
+TEST(SourceArchive, BuildsAndPassesItsTestsOnItsOwn) {
+    MKLAUNCH_NEEDS("tar", "gzip");
+    const ProgramResult made = shell("cmake --build \"$0\" --target dist", {MKLAUNCH_BUILD_DIR});
+    ASSERT_EQ(made.status, 0) << tail(made.out);
+    const std::string archive = std::string(MKLAUNCH_BUILD_DIR) + "/" + kTop + ".tar.gz";
+    const std::set<std::string> files = archive_files(archive);
+    EXPECT_EQ(files,
+              set_of(lines_of(read_file(std::string(MKLAUNCH_BUILD_DIR) + "/source-files.txt"))));
     for (const char* needed : {"CMakeLists.txt", "LICENSE", "README.md", "platform/dos/start.S",
                                "doc/MKLAUNCH.TXT", "tests/dos/simdos.S", ".ci/run"}) {
         EXPECT_EQ(files.count(needed), 1U) << needed;
     }
-#ifdef FREEDOS_ZIP
-    const ProgramResult sources =
-        shell("unzip -p \"$0\" SOURCE/MKLAUNCH/SOURCES.ZIP > \"$1\" && unzip -Z1 \"$1\"",
-              {FREEDOS_ZIP, scratch.path() + "/SOURCES.ZIP"});
-    ASSERT_EQ(sources.status, 0) << sources.out;
-    const std::vector<std::string> zipped = lines_of(sources.out);
-    EXPECT_EQ(std::set<std::string>(zipped.begin(), zipped.end()), files)
-        << "SOURCES.ZIP and the source archive differ";
-#endif
 
+    const ScratchDir scratch;
+#ifdef MKLAUNCH_COM
+    if (first_missing({"unzip"}).empty()) {
+        EXPECT_EQ(freedos_sources(std::string(MKLAUNCH_BUILD_DIR) + "/freedos/MKLAUNCH.ZIP",
+                                  scratch.path()),
+                  files)
+            << "SOURCES.ZIP and the source archive differ";
+    }
+#endif
     ASSERT_EQ(run_program({"tar", "-xzf", archive}, scratch.path()).status, 0);
-    // Some of its tests run the built program as an unprivileged user.
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
     // No network: as root, in a network namespace of its own (a user
     // namespace would make the tests that drop root fail).
     const bool isolated = geteuid() == 0 && run_program({"unshare", "-n", "true"}, ".").status == 0;
     if (!isolated) std::cout << "note: not root, so the archive is built with the network there\n";
     const std::string no_network = isolated ? "unshare -n " : "";
     const auto started = std::chrono::steady_clock::now();
-    const ProgramResult built =
-        shell(no_network +
-                  "sh -c 'cmake -S \"$0\" -B \"$1\" -DMKLAUNCH_WERROR=ON "
-                  "-DMKLAUNCH_DISTCHECK=OFF && cmake --build \"$1\" -j\"$(nproc)\" && "
-                  "ctest --test-dir \"$1\" -j\"$(nproc)\" --output-on-failure' "
-                  "\"$0\" \"$1\"",
-              {scratch.path() + "/" + top, scratch.path() + "/build"});
+    const std::string tmp = scratch.path() + "/tmp";
+    make_dirs(tmp);
+    std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
+    const std::string strict = tools_required() ? "ON" : "OFF";
+    const ProgramResult built = shell(
+        no_network +
+            "sh -c 'cmake -S \"$0\" -B \"$1\" -DMKLAUNCH_WERROR=ON -DMKLAUNCH_DISTCHECK=OFF "
+            "-DMKLAUNCH_REQUIRE_TEST_TOOLS=\"$2\" && cmake --build \"$1\" -j\"$(nproc)\" && "
+            "cd \"$1\" && ctest -j\"$(nproc)\" --output-on-failure' \"$0\" \"$1\" \"$2\"",
+        {scratch.path() + "/" + kTop, scratch.path() + "/build", strict}, ".", {"TMPDIR=" + tmp});
     EXPECT_EQ(built.status, 0) << tail(built.out);
     EXPECT_NE(built.out.find("100% tests passed"), std::string::npos) << tail(built.out);
+    EXPECT_EQ(names_in(tmp), std::vector<std::string>{}) << "left behind in TMPDIR";
     std::cout << "the source archive built and passed its tests in "
               << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                                   started)
                      .count()
               << " s\n";
 }
-#endif
 
-// The Debian package: its name, files and fields, the packaged program
-// run where dpkg-deb unpacked it, and no lintian error.
-TEST(DebianPackage, HoldsTheProgramItsDocsAndTheDosRelease) {
-    const ScratchDir scratch;
-    const std::string package = make_package("CPackConfig.cmake", scratch.path(), ".deb");
-    ASSERT_FALSE(package.empty());
+// The Debian package's name, files and fields, the packaged program run
+// where dpkg-deb unpacked it, and no lintian error or warning, pedantic.
+void expect_debian_package(const std::string& package, const std::string& scratch) {
     const std::string architecture =
         lines_of(run_program({"dpkg", "--print-architecture"}, ".").out).at(0);
-    const std::string name = std::filesystem::path(package).filename().string();
-    EXPECT_EQ(name.rfind("mklaunch_" MKLAUNCH_VERSION, 0), 0U) << name;
-    EXPECT_EQ(name.substr(name.size() - architecture.size() - 5), "_" + architecture + ".deb")
-        << name;
+    EXPECT_EQ(std::filesystem::path(package).filename().string(),
+              "mklaunch_" MKLAUNCH_VERSION "_" + architecture + ".deb");
 
     const ProgramResult contents = run_program({"dpkg-deb", "-c", package}, ".");
     ASSERT_EQ(contents.status, 0);
@@ -140,14 +171,11 @@ TEST(DebianPackage, HoldsTheProgramItsDocsAndTheDosRelease) {
         EXPECT_NE(line.find(" root/root "), std::string::npos) << line;
         if (line[0] == '-') files.insert(line.substr(line.rfind(" ./") + 3));
     }
-    std::set<std::string> expected{"usr/bin/mklaunch", "usr/share/man/man1/mklaunch.1.gz",
-                                   "usr/share/doc/mklaunch/copyright",
-                                   "usr/share/doc/mklaunch/changelog.gz"};
+    std::set<std::string> expected{
+        "usr/bin/mklaunch", "usr/share/man/man1/mklaunch.1.gz", "usr/share/doc/mklaunch/copyright",
+        "usr/share/doc/mklaunch/changelog.gz", "usr/share/doc/mklaunch/MKLAUNCH.TXT"};
 #ifdef MKLAUNCH_COM
-    expected.insert({"usr/share/mklaunch/MKLAUNCH.COM", "usr/share/mklaunch/MKLAUNCH.ZIP"});
-#endif
-#ifdef MKLAUNCH_STATIC_PROGRAM
-    expected.insert("usr/share/lintian/overrides/mklaunch");
+    expected.insert({"usr/share/mklaunch/MKLAUNCH.COM", "usr/share/mklaunch/" MKLAUNCH_ZIP_NAME});
 #endif
     EXPECT_EQ(files, expected);
 
@@ -160,6 +188,7 @@ TEST(DebianPackage, HoldsTheProgramItsDocsAndTheDosRelease) {
     EXPECT_EQ(field("Version").rfind(MKLAUNCH_VERSION, 0), 0U);
     EXPECT_EQ(field("Section"), "utils\n");
     EXPECT_EQ(field("Architecture"), architecture + "\n");
+    EXPECT_NE(field("Depends").find("libc6"), std::string::npos) << "linked dynamically";
     EXPECT_NE(field("Maintainer").find('<'), std::string::npos) << "a name and an address";
     const std::vector<std::string> description = lines_of(field("Description"));
     ASSERT_GE(description.size(), 2U) << "a one-line and an extended description";
@@ -169,32 +198,125 @@ TEST(DebianPackage, HoldsTheProgramItsDocsAndTheDosRelease) {
         EXPECT_LE(description[i].size(), 80U) << description[i];
     }
 
-    const std::string root = scratch.path() + "/root";
+    const std::string root = scratch + "/root";
     ASSERT_EQ(run_program({"dpkg-deb", "-x", package, root}, ".").status, 0);
     EXPECT_EQ(run_program({root + "/usr/bin/mklaunch", "--version"}, ".").out, kVersionText);
+    const std::string page =
+        run_program({"gzip", "-dc", root + "/usr/share/man/man1/mklaunch.1.gz"}, ".").out;
+    EXPECT_NE(page.find("/usr/share/mklaunch/MKLAUNCH.COM"), std::string::npos)
+        << "FILES names the installed program";
 #ifdef MKLAUNCH_COM
     EXPECT_EQ(read_file(root + "/usr/share/mklaunch/MKLAUNCH.COM"), read_file(MKLAUNCH_COM));
 #endif
 
     const ProgramResult checked = shell(
-        std::string("lintian ") + (geteuid() == 0 ? "--allow-root " : "") + "\"$0\"", {package});
-    std::cout << "lintian: " << (checked.out.empty() ? "no tags\n" : checked.out);
+        std::string("lintian --pedantic ") + (geteuid() == 0 ? "--allow-root " : "") + "\"$0\"",
+        {package});
+    std::cout << "lintian --pedantic: " << (checked.out.empty() ? "no tags\n" : checked.out);
+    EXPECT_EQ(checked.status, 0) << checked.out;
     for (const std::string& line : lines_of(checked.out)) {
         EXPECT_NE(line.rfind("E: ", 0), 0U) << line;
+        EXPECT_NE(line.rfind("W: ", 0), 0U) << line;
     }
 }
 
-// A packager's own switches: the sanitizers in CMAKE_CXX_FLAGS with a
-// dynamically linked program, which links and runs.
+// Two builds of one tree, in folders named as debhelper and CLion name
+// theirs, with a stray file and an editor's folder lying about: the same
+// SOURCE_DATE_EPOCH gives the same bytes in every archive and package, and
+// the source lists are exactly the tracked files.
+TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
+    MKLAUNCH_NEEDS("git", "tar", "gzip", "unzip", "dpkg-deb", "dpkg-shlibdeps", "lintian");
+    const ScratchDir scratch;
+    const std::string tree = scratch.path() + "/mklaunch";
+    for (const std::string& path :
+         lines_of(read_file(std::string(MKLAUNCH_BUILD_DIR) + "/source-files.txt"))) {
+        make_dirs(std::filesystem::path(tree + "/" + path).parent_path());
+        std::filesystem::copy_file(std::string(MKLAUNCH_SOURCE_DIR) + "/" + path,
+                                   tree + "/" + path);
+    }
+    const ProgramResult committed = shell(
+        "git init -q && git add -A && "
+        "git -c user.name=test -c user.email=test@example.org commit -q -m tree && git ls-files",
+        {}, tree);
+    ASSERT_EQ(committed.status, 0) << committed.out;
+    const std::set<std::string> tracked = set_of(lines_of(committed.out));
+    write_file(tree + "/PROCESS.BAT", "stray\r\n");
+    write_file(tree + "/.vscode/settings.json", "{}\n");
+
+    const std::vector<std::string> folders{"obj-x86_64-linux-gnu", "cmake-build-debug"};
+    const std::vector<std::string> environment{"SOURCE_DATE_EPOCH=1700000000"};
+    for (const std::string& folder : folders) {
+        ASSERT_TRUE(build_tree(tree, tree + "/" + folder,
+                               {"-DCMAKE_INSTALL_PREFIX=/usr", "-DBUILD_TESTING=OFF"}, environment,
+                               "dist package"));
+    }
+    std::vector<std::string> artifacts{
+        kTop + ".tar.gz",
+        "mklaunch_" MKLAUNCH_VERSION "_" +
+            lines_of(run_program({"dpkg", "--print-architecture"}, ".").out).at(0) + ".deb"};
+#ifdef MKLAUNCH_COM
+    artifacts.insert(artifacts.end(), {MKLAUNCH_ZIP_NAME, "freedos/MKLAUNCH.ZIP"});
+#endif
+    for (const std::string& artifact : artifacts) {
+        SCOPED_TRACE(artifact);
+        const std::string first = read_file(tree + "/" + folders[0] + "/" + artifact);
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(first == read_file(tree + "/" + folders[1] + "/" + artifact))
+            << "the two builds differ";
+    }
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(archive_files(tree + "/" + folder + "/" + kTop + ".tar.gz"), tracked);
+#ifdef MKLAUNCH_COM
+        EXPECT_EQ(freedos_sources(tree + "/" + folder + "/freedos/MKLAUNCH.ZIP", scratch.path()),
+                  tracked);
+#endif
+    }
+    expect_debian_package(tree + "/" + folders[0] + "/" + artifacts[1], scratch.path());
+}
+
+// A packager's flags, here Debian's hardening set and coverage, are the
+// host's: everything builds with them, the tests pass, and MKLAUNCH.COM
+// stays the default build's, byte for byte.
+TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
+    struct Flags {
+        const char* what;
+        std::vector<std::string> environment;
+    };
+    const Flags sets[] = {
+        {"hardening",
+         {"CXXFLAGS=-g -O2 -fstack-protector-strong -fstack-clash-protection -fcf-protection "
+          "-D_FORTIFY_SOURCE=2",
+          "LDFLAGS=-Wl,-z,relro -Wl,-z,now"}},
+        {"coverage", {"CXXFLAGS=--coverage", "LDFLAGS=--coverage"}},
+    };
+    for (const Flags& flags : sets) {
+        SCOPED_TRACE(flags.what);
+        const ScratchDir scratch;
+        const std::string build = scratch.path() + "/build";
+        if (!build_tree(MKLAUNCH_SOURCE_DIR, build,
+                        {"-DMKLAUNCH_DISTCHECK=OFF", std::string("-DMKLAUNCH_REQUIRE_TEST_TOOLS=") +
+                                                         (tools_required() ? "ON" : "OFF")},
+                        flags.environment, "")) {
+            continue;
+        }
+#ifdef MKLAUNCH_COM
+        EXPECT_TRUE(read_file(build + "/MKLAUNCH.COM") == read_file(MKLAUNCH_COM))
+            << "MKLAUNCH.COM differs from the default build's";
+#endif
+        expect_tests_pass(build, scratch.path());
+    }
+}
+
+// A packager's own sanitizers in CMAKE_CXX_FLAGS, with a dynamically
+// linked program, which links and runs.
 TEST(BuildSwitches, TakeThePackagersOwnSanitizerFlags) {
     const ScratchDir scratch;
     const std::string build = scratch.path() + "/build";
-    const ProgramResult built = shell(
-        "cmake -S \"$0\" -B \"$1\" -DMKLAUNCH_STATIC=OFF -DMKLAUNCH_DOS=OFF "
-        "-DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined && "
-        "cmake --build \"$1\" --target mklaunch -j\"$(nproc)\"",
-        {MKLAUNCH_SOURCE_DIR, build});
-    ASSERT_EQ(built.status, 0) << tail(built.out);
+    ASSERT_TRUE(build_tree(MKLAUNCH_SOURCE_DIR, build,
+                           {"-DMKLAUNCH_DOS=OFF", "-DBUILD_TESTING=OFF",
+                            "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined"},
+                           {}, ""));
     const ProgramResult ran =
         run_program({build + "/mklaunch", "-m", "C:.", "C:\\ART\\LOGO.ANS"}, scratch.path());
     EXPECT_EQ(ran.status, 0) << ran.err;
@@ -203,26 +325,106 @@ TEST(BuildSwitches, TakeThePackagersOwnSanitizerFlags) {
     EXPECT_NE(linked.out.find("libasan"), std::string::npos) << linked.out;
 }
 
-// For a processor other than x86 the DOS program is left out, and
-// configure says why; the host program is still there to build.
+// Where the compiler cannot build the DOS programs (another processor, or
+// a g++ that lacks a DOS flag), they are left out and configure says why;
+// the host program is still there to build.
 TEST(BuildSwitches, LeaveTheDosProgramOutWhereTheCompilerCannotBuildIt) {
     const ScratchDir scratch;
-    const std::string build = scratch.path() + "/build";
-    const ProgramResult configured = shell(
-        "cmake -S \"$0\" -B \"$1\" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 "
-        "-DBUILD_TESTING=OFF && cmake --build \"$1\" --target help",
-        {MKLAUNCH_SOURCE_DIR, build});
-    ASSERT_EQ(configured.status, 0) << tail(configured.out);
-    EXPECT_NE(configured.out.find("MKLAUNCH.COM is left out: it needs"), std::string::npos)
-        << tail(configured.out);
-#ifdef __GNUC__
-#ifndef __clang__
-    EXPECT_NE(configured.out.find("it needs a g++ for x86, and the target processor is aarch64"),
-              std::string::npos);
+    // A g++ without -Oz, as before GCC 12.
+    const std::string old_gxx = scratch.path() + "/old-g++";
+    write_file(old_gxx,
+               "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = -Oz ] && "
+               "{ echo \"g++: error: unrecognized command-line option '-Oz'\" >&2; exit 1; }; "
+               "done\nexec g++ \"$@\"\n");
+    std::filesystem::permissions(old_gxx, std::filesystem::perms::owner_all);
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"another processor",
+         {"-DCMAKE_SYSTEM_NAME=Linux", "-DCMAKE_SYSTEM_PROCESSOR=aarch64"},
+         "it needs a g++ for x86, and the target processor is aarch64"},
+        {"a g++ without -Oz",
+         {"-DCMAKE_CXX_COMPILER=" + old_gxx},
+         "its compiler cannot build 16-bit code: g++: error: unrecognized command-line option "
+         "'-Oz'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string build = scratch.path() + "/build-" + std::to_string(&c - cases);
+        std::string script = "cmake -S \"$0\" -B \"$1\" -DBUILD_TESTING=OFF";
+        std::vector<std::string> values{MKLAUNCH_SOURCE_DIR, build};
+        for (const std::string& argument : c.arguments) {
+            values.push_back(argument);
+            script += " \"$" + std::to_string(values.size() - 1) + "\"";
+        }
+        const ProgramResult configured =
+            shell(script + " && cmake --build \"$1\" --target help", values);
+        ASSERT_EQ(configured.status, 0) << tail(configured.out);
+        EXPECT_NE(configured.out.find("MKLAUNCH.COM is left out: " + c.reason), std::string::npos)
+            << tail(configured.out);
+        EXPECT_EQ(configured.out.find("mklaunch_com"), std::string::npos);
+        EXPECT_NE(configured.out.find("... mklaunch\n"), std::string::npos);
+    }
+}
+
+// With a program hidden from PATH, a test that needs it is skipped and
+// says which program, and CTest counts the skip as one; where every
+// program is required, the same test fails.
+TEST(TestTools, SkipWhereAProgramIsMissingAndFailWhereEveryOneIsRequired) {
+    struct Case {
+        const char* hidden;
+        const char* suite;   // a test program in the build's tests folder
+        const char* filter;  // its tests that need the program
+    };
+    const Case cases[] = {
+        {"groff", "mklaunch_install_tests", "Install.*"},
+#ifdef MKLAUNCH_COM
+        {"dosbox", "mklaunch_dosbox_tests", "DosVersion.*"},
+        {"mformat", "mklaunch_dosbox_tests", "DosProgram.WritesTheScriptForEachCommandLine"},
+        {"unzip", "mklaunch_release_tests", "FreeDosPackage.UnpacksUnderDosDir"},
 #endif
-#endif
-    EXPECT_EQ(configured.out.find("mklaunch_com"), std::string::npos);
-    EXPECT_NE(configured.out.find("... mklaunch\n"), std::string::npos);
+        {"lintian", "mklaunch_package_tests", "Releases.*"},
+        {"dpkg-deb", "mklaunch_package_tests", "Releases.*"},
+    };
+    const ScratchDir scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        // A PATH of links to every program on this one but the hidden one.
+        const std::string bin = scratch.path() + "/bin-" + c.hidden;
+        make_dirs(bin);
+        const ProgramResult linked = shell(
+            "IFS=:; for dir in $PATH; do for p in \"$dir\"/*; do n=${p##*/}; "
+            "[ \"$n\" = \"$1\" ] || [ -e \"$0/$n\" ] || ln -s \"$p\" \"$0/$n\"; done; done",
+            {bin, c.hidden});
+        ASSERT_EQ(linked.status, 0) << linked.out;
+        const std::string program = std::string(TEST_PROGRAMS_DIR) + "/" + c.suite;
+        for (const bool required : {false, true}) {
+            SCOPED_TRACE(required ? "every program required" : "skips allowed");
+            const ProgramResult ran =
+                run_program({program, std::string("--gtest_filter=") + c.filter}, scratch.path(),
+                            {"PATH=" + bin,
+                             std::string("MKLAUNCH_REQUIRE_TEST_TOOLS=") + (required ? "1" : "0")});
+            const std::string said = ran.out + ran.err;
+            EXPECT_NE(said.find(c.hidden), std::string::npos) << tail(said);
+            if (required) {
+                EXPECT_NE(ran.status, 0) << tail(said);
+                EXPECT_NE(said.find(std::string(c.hidden) + " is missing"), std::string::npos);
+            } else {
+                EXPECT_EQ(ran.status, 0) << tail(said);
+                EXPECT_NE(said.find("[  SKIPPED ]"), std::string::npos) << tail(said);
+                EXPECT_NE(said.find(std::string(c.hidden) + " is not installed"),
+                          std::string::npos);
+            }
+        }
+    }
+    // CTest shows GoogleTest's skips as skips.
+    const ProgramResult listed =
+        shell("cd \"$0\" && ctest --show-only=json-v1 -R Install", {MKLAUNCH_BUILD_DIR});
+    ASSERT_EQ(listed.status, 0);
+    EXPECT_NE(listed.out.find("SKIP_REGULAR_EXPRESSION"), std::string::npos) << tail(listed.out);
 }
 
 }  // namespace

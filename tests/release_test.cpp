@@ -12,6 +12,7 @@
 
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 #include "version.h"
 
 namespace mklaunch::testing {
@@ -29,6 +30,8 @@ struct Entry {
     uint16_t needed;
     uint16_t flags;
     uint16_t method;
+    uint16_t time;  // DOS time and date
+    uint16_t date;
     uint32_t crc;
     uint32_t packed_size;
     uint32_t size;
@@ -65,6 +68,8 @@ std::map<std::string, Entry> read_entries(const std::string& zip) {
         e.needed = static_cast<uint16_t>(little_endian(zip, at + 6, 2));
         e.flags = static_cast<uint16_t>(little_endian(zip, at + 8, 2));
         e.method = static_cast<uint16_t>(little_endian(zip, at + 10, 2));
+        e.time = static_cast<uint16_t>(little_endian(zip, at + 12, 2));
+        e.date = static_cast<uint16_t>(little_endian(zip, at + 14, 2));
         e.crc = little_endian(zip, at + 16, 4);
         e.packed_size = little_endian(zip, at + 20, 4);
         e.size = little_endian(zip, at + 24, 4);
@@ -101,27 +106,55 @@ std::string unpacked(const std::string& name) {
     return unpacked(MKLAUNCH_ZIP, name);
 }
 
-enum class ExtraFields { kNone, kAllowed };
+enum class Methods { kStoredOnly, kStoredOrDeflated };
+
+// The time every member carries, as DOS writes it: MKLAUNCH_EPOCH in UTC.
+std::pair<uint16_t, uint16_t> dos_time_and_date() {
+    const auto seconds = static_cast<int64_t>(MKLAUNCH_EPOCH);
+    int64_t days = seconds / 86400;
+    const int64_t in_day = seconds % 86400;
+    // The civil date of a day count from 1970-01-01.
+    days += 719468;
+    const int64_t era = days / 146097;
+    const int64_t day_of_era = days - era * 146097;
+    const int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t month_index = (5 * day_of_year + 2) / 153;
+    const int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+    const int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+    const int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+    const auto time =
+        static_cast<uint16_t>((in_day / 3600) << 11 | (in_day / 60 % 60) << 5 | (in_day % 60) / 2);
+    const auto date = static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+    return {time, date};
+}
 
 // The names of an archive's entries, each checked the way the unzippers
-// of the DOS era need it.
-std::vector<std::string> dos_entry_names(const std::string& zip, ExtraFields extra) {
+// of the DOS era need it, and for the same time on every one.
+std::vector<std::string> dos_entry_names(const std::string& zip, Methods methods) {
     std::vector<std::string> names;
+    const auto [time, date] = dos_time_and_date();
     for (const auto& [name, entry] : read_entries(read_file(zip))) {
         SCOPED_TRACE(name);
         names.push_back(name);
         EXPECT_EQ(entry.made_by >> 8U, 0U) << "made under MS-DOS";
         EXPECT_LE(entry.needed, 20U) << "no zip64 or newer methods";
-        EXPECT_TRUE(entry.method == 0 || entry.method == 8) << "stored or deflated";
+        if (methods == Methods::kStoredOnly) {
+            EXPECT_EQ(entry.method, 0U) << "stored, for PKUNZIP 1.x";
+        } else {
+            EXPECT_TRUE(entry.method == 0 || entry.method == 8) << "stored or deflated";
+        }
         EXPECT_EQ(entry.flags & 0x0009U, 0U) << "no encryption, no data descriptor";
         EXPECT_EQ(entry.local_flags, entry.flags);
         EXPECT_EQ(entry.local_crc, entry.crc);
         EXPECT_EQ(entry.local_size, entry.size);
         EXPECT_EQ(entry.local_packed_size, entry.packed_size);
-        if (extra == ExtraFields::kNone) {
-            EXPECT_EQ(entry.extra_length, 0U);
-            EXPECT_EQ(entry.local_extra_length, 0U);
-        }
+        EXPECT_EQ(entry.extra_length, 0U);
+        EXPECT_EQ(entry.local_extra_length, 0U);
+        EXPECT_EQ(entry.time, time);
+        EXPECT_EQ(entry.date, date);
     }
     return names;
 }
@@ -144,13 +177,21 @@ bool printable_ascii(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
+// Named as DOS downloads are, an 8.3 name with the version in it.
 TEST(Release, HoldsItsFourFilesAsDosUnzippersReadThem) {
+    std::string digits = MKLAUNCH_VERSION;
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const std::string name = MKLAUNCH_ZIP_NAME;
+    EXPECT_EQ(name.size(), 12U) << name;
+    EXPECT_EQ(name.substr(name.size() - 4 - digits.size()), digits + ".ZIP");
+    EXPECT_EQ(name.rfind("MKLN", 0), 0U) << name;
     EXPECT_EQ(
-        dos_entry_names(MKLAUNCH_ZIP, ExtraFields::kNone),
+        dos_entry_names(MKLAUNCH_ZIP, Methods::kStoredOnly),
         (std::vector<std::string>{"FILE_ID.DIZ", "LICENSE.TXT", "MKLAUNCH.COM", "MKLAUNCH.TXT"}));
 }
 
 TEST(Release, CarriesTheBuiltProgram) {
+    MKLAUNCH_NEEDS("unzip");
     const std::string program = read_file(MKLAUNCH_COM);
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(unpacked("MKLAUNCH.COM"), program);
@@ -168,6 +209,7 @@ std::vector<std::string> readable_dos_lines(const std::string& text) {
 }
 
 TEST(Release, LicenceIsTheProjectsAsDosText) {
+    MKLAUNCH_NEEDS("unzip");
     const std::string licence = unpacked("LICENSE.TXT");
     readable_dos_lines(licence);
     std::string expected;
@@ -179,6 +221,7 @@ TEST(Release, LicenceIsTheProjectsAsDosText) {
 }
 
 TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
+    MKLAUNCH_NEEDS("unzip");
     const std::string manual = unpacked("MKLAUNCH.TXT");
     const std::vector<std::string> lines = readable_dos_lines(manual);
     ASSERT_FALSE(lines.empty());
@@ -197,8 +240,13 @@ TEST(Release, ManualIsDosTextThatNamesEveryMessage) {
     }
 }
 
+// It names the licence and the release date too.
 TEST(Release, DescriptionFitsDownloadSites) {
-    const std::vector<std::string> lines = dos_lines(unpacked("FILE_ID.DIZ"));
+    MKLAUNCH_NEEDS("unzip");
+    const std::string description = unpacked("FILE_ID.DIZ");
+    EXPECT_NE(description.find("MIT"), std::string::npos) << description;
+    EXPECT_NE(description.find(MKLAUNCH_RELEASE_DATE), std::string::npos) << description;
+    const std::vector<std::string> lines = dos_lines(description);
     ASSERT_FALSE(lines.empty());
     EXPECT_LE(lines.size(), 10U);
     EXPECT_EQ(lines[0].rfind("MKLAUNCH " MKLAUNCH_VERSION, 0), 0U) << lines[0];
@@ -225,12 +273,13 @@ bool is_dos_name(const std::string& name) {
 
 // The FreeDOS package: its layout, 8.3 upper-case paths and DOS entries,
 // each member's bytes, and the package description.
+// Its installers skip directory entries, so it has none.
 TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
-    const std::vector<std::string> names = dos_entry_names(FREEDOS_ZIP, ExtraFields::kAllowed);
+    MKLAUNCH_NEEDS("unzip");
+    const std::vector<std::string> names = dos_entry_names(FREEDOS_ZIP, Methods::kStoredOrDeflated);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "APPINFO/", "APPINFO/MKLAUNCH.LSM", "BIN/", "BIN/MKLAUNCH.COM", "DOC/",
-                         "DOC/MKLAUNCH/", "DOC/MKLAUNCH/LICENSE.TXT", "DOC/MKLAUNCH/MKLAUNCH.TXT",
-                         "SOURCE/", "SOURCE/MKLAUNCH/", "SOURCE/MKLAUNCH/SOURCES.ZIP"}));
+                         "APPINFO/MKLAUNCH.LSM", "BIN/MKLAUNCH.COM", "DOC/MKLAUNCH/LICENSE.TXT",
+                         "DOC/MKLAUNCH/MKLAUNCH.TXT", "SOURCE/MKLAUNCH/SOURCES.ZIP"}));
     for (const std::string& name : names) {
         size_t start = 0;
         for (size_t end = 0;
@@ -249,6 +298,7 @@ TEST(FreeDosPackage, HoldsTheProgramDocsDescriptionAndSources) {
 }
 
 TEST(FreeDosPackage, DescribesItselfInItsLsm) {
+    MKLAUNCH_NEEDS("unzip");
     const std::vector<std::string> lines =
         readable_dos_lines(unpacked(FREEDOS_ZIP, "APPINFO/MKLAUNCH.LSM"));
     ASSERT_GE(lines.size(), 2U);
@@ -291,6 +341,7 @@ TEST(FreeDosPackage, DescribesItselfInItsLsm) {
 // Unpacked under a %DOSDIR%, as FreeDOS's package tools do, the program
 // lands in BIN.
 TEST(FreeDosPackage, UnpacksUnderDosDir) {
+    MKLAUNCH_NEEDS("unzip");
     const ScratchDir dosdir;
     const ProgramResult unzip = run_program({"unzip", "-q", FREEDOS_ZIP, "-d", dosdir.path()}, ".");
     ASSERT_EQ(unzip.status, 0) << unzip.out;

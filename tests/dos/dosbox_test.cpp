@@ -18,6 +18,7 @@
 #include "platform/dos/usage.h"
 #include "tests/support/expected_output.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 
 namespace mklaunch::testing {
 namespace {
@@ -28,7 +29,8 @@ constexpr uid_t kNobody = 65534;
 // file C:\RUN.BAT that one DOSBox start runs.
 class DosMachine {
 public:
-    DosMachine() {
+    // reach: everyone, for a machine that DOSBox runs as another user.
+    explicit DosMachine(ScratchDir::Reach reach = ScratchDir::Reach::kOwner) : scratch_(reach) {
         for (const char* program : {MKLAUNCH_COM, KORVID_COM, SIMDOS_COM}) {
             const std::filesystem::path from(program);
             write_file(host_path("C:\\BIN\\") + from.filename().string(), read_file(program));
@@ -220,9 +222,13 @@ struct DosCase {
     std::optional<std::string> log{};  // SIMDOS.LOG afterwards, where SIMDOS ran it
 };
 
+// The programs a DOS machine needs: DOSBox, and mtools for a floppy image.
+#define MKLAUNCH_NEEDS_DOS_MACHINE() MKLAUNCH_NEEDS("dosbox", "mformat", "mcopy", "mattrib", "mmd")
+
 class DosProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (!first_missing({"dosbox", "mformat", "mcopy", "mattrib", "mmd"}).empty()) return;
         machine_ = new DosMachine;
         machine_->mount_folder('D');
         machine_->mount_floppy_image({{"PROCESS.BAT", kLongOldScript, {}},
@@ -255,6 +261,8 @@ protected:
         delete machine_;
         machine_ = nullptr;
     }
+
+    void SetUp() override { MKLAUNCH_NEEDS_DOS_MACHINE(); }
 
     static const std::vector<DosCase>& cases() {
         static const std::vector<DosCase> all = {
@@ -453,6 +461,7 @@ TEST(DosUsage, NamesTheProgramItsVersionAndSyntax) {
 // Under DOS 1 the program says so and ends before it touches any file;
 // with the version back it works again.
 TEST(DosVersion, RefusesDos1) {
+    MKLAUNCH_NEEDS("dosbox");
     DosMachine machine;
     write_file(machine.host_path("C:\\OLD\\PROCESS.BAT"), "old\r\n");
     make_dirs(machine.host_path("C:\\NEW"));
@@ -482,6 +491,7 @@ TEST(DosVersion, RefusesDos1) {
 // was in place, as without the program's own (here the prompt's stand-in,
 // which answers Abort: status 0 and no file).
 TEST(DosVersion, LeavesDiskErrorsToTheCallerUnderDos2) {
+    MKLAUNCH_NEEDS("dosbox");
     DosMachine machine;
     make_dirs(machine.host_path("C:\\DOS2"));
     std::vector<std::string> lines{"ver set 2 11"};
@@ -494,9 +504,11 @@ TEST(DosVersion, LeavesDiskErrorsToTheCallerUnderDos2) {
     EXPECT_EQ(status_in(machine, "C:\\DOS2"), 0);
 }
 
-// DOSBox enforces a read-only host file only for an unprivileged user.
+// DOSBox enforces a read-only host file only for an unprivileged user,
+// which it runs as when the tests run as root.
 TEST(DosReadOnly, KeepsAReadOnlyScript) {
-    DosMachine machine;
+    MKLAUNCH_NEEDS("dosbox");
+    DosMachine machine(ScratchDir::Reach::kEveryone);
     const std::string script_path = machine.host_path("C:\\RO\\PROCESS.BAT");
     write_file(script_path, "old\r\n");
     ASSERT_EQ(chmod(script_path.c_str(), 0444), 0);

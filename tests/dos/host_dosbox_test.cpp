@@ -10,6 +10,7 @@
 
 #include "tests/support/dosbox.h"
 #include "tests/support/scratch.h"
+#include "tests/support/tools.h"
 
 namespace mklaunch::testing {
 namespace {
@@ -37,6 +38,7 @@ protected:
 };
 
 TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
+    MKLAUNCH_NEEDS("dosbox");
     struct Case {
         const char* what;
         std::string dir;  // the working directory, as DOSBox shows it
@@ -117,6 +119,7 @@ TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
 // The steps the README and the manual page give a DOSBox user, as they
 // stand there, with the viewer on DOSBox's path.
 TEST(HostExample, RunsAsTheDocumentationSaysIt) {
+    MKLAUNCH_NEEDS("dosbox");
     const std::string write_step = "mklaunch -m C:~/dos 'C:\\ART\\LOGO.ANS'";
     const std::string dosbox_step =
         "dosbox -c 'mount c ~/dos' -c 'c:' -c 'cd \\MENU' -c 'call PROCESS.BAT'";

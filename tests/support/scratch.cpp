@@ -16,14 +16,49 @@
 
 namespace mklaunch::testing {
 
-ScratchDir::ScratchDir() {
+namespace {
+
+// Whether every user may pass through dir and each folder above it.
+bool passable_by_all(const std::string& dir) {
+    std::filesystem::path path = std::filesystem::absolute(dir);
+    for (;;) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+        if (!path.has_relative_path()) return true;
+        path = path.parent_path();
+    }
+}
+
+// Gives the owner every right on dir and the folders in it, so that all of
+// it can be removed; nothing here throws.
+void open_up(const std::filesystem::path& dir) {
+    chmod(dir.c_str(), 0700);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) open_up(it->path());
+    }
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(Reach reach) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/mklaunch-test-XXXXXX";
+    std::string base = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
+    if (reach == Reach::kEveryone) {
+        for (const char* candidate : {"/tmp", "/var/tmp"}) {
+            if (passable_by_all(base)) break;
+            base = candidate;
+        }
+    }
+    std::string pattern = base + "/mklaunch-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    if (reach == Reach::kEveryone) chmod(path_.c_str(), 0755);
 }
 
 ScratchDir::~ScratchDir() {
+    open_up(path_);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -8,10 +8,16 @@
 namespace mklaunch::testing {
 
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it
-// when the object goes.
+// when the object goes, whatever permissions a test left there.
 class ScratchDir {
 public:
-    ScratchDir();
+    // Who must be able to reach the directory: its owner alone, or every
+    // user too, for a test that runs something as another user. The latter
+    // lies in the first of $TMPDIR, /tmp and /var/tmp that every user can
+    // pass through, and is open to all.
+    enum class Reach { kOwner, kEveryone };
+
+    explicit ScratchDir(Reach reach = Reach::kOwner);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -1,0 +1,66 @@
+# Archives packed the same way wherever they are made: every member with
+# the time MKLAUNCH_EPOCH, in a fixed order (cmake/PackFiles.cmake), and
+# the source archive, made by the "dist" target:
+#   build/mklaunch-VERSION.tar.gz   the project's files under mklaunch-VERSION/
+#
+# The time is SOURCE_DATE_EPOCH where the builder sets it, as Debian's and
+# the reproducible-builds builders do, and else midnight (UTC) of the
+# release date.
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(MKLAUNCH_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  # Days from 1970-01-01 to the release date, by the civil calendar.
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date "${MKLAUNCH_RELEASE_DATE}")
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "${CMAKE_MATCH_2}")
+  math(EXPR day "${CMAKE_MATCH_3}")
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+  else()
+    math(EXPR month "${month} - 3")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR MKLAUNCH_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+endif()
+# string(TIMESTAMP) tells that time, not the clock's, with SOURCE_DATE_EPOCH set.
+set(ENV{SOURCE_DATE_EPOCH} ${MKLAUNCH_EPOCH})
+string(TIMESTAMP MKLAUNCH_STAMP "%Y%m%d%H%M.%S" UTC)
+
+# add_packed(<output> <kind> <root> <list file> <stage> <depends>... [ZIP_OPTIONS <options>...])
+function(add_packed output kind root list stage)
+  cmake_parse_arguments(PARSE_ARGV 5 arg "" "" "DEPENDS;ZIP_OPTIONS")
+  string(REPLACE ";" "," zip_options "${arg_ZIP_OPTIONS}")
+  get_filename_component(name ${output} NAME)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DOUTPUT=${output} -DROOT=${root} -DLIST=${list}
+            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DSTAMP=${MKLAUNCH_STAMP}
+            -DEPOCH=${MKLAUNCH_EPOCH} -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options}
+            -P ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
+    DEPENDS ${list} ${arg_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
+    COMMENT "Packing ${name}"
+    VERBATIM)
+endfunction()
+
+# Writes the paths in the list variable, one a line, to file.
+function(write_list file)
+  string(REPLACE ";" "\n" lines "${ARGN}")
+  file(WRITE ${file}.new "${lines}\n")
+  configure_file(${file}.new ${file} COPYONLY)  # touched only when it changes
+endfunction()
+
+# The project's files, listed for the packers.
+set(MKLAUNCH_SOURCE_LIST ${PROJECT_BINARY_DIR}/source-files.txt)
+write_list(${MKLAUNCH_SOURCE_LIST} ${MKLAUNCH_SOURCE_FILES})
+list(TRANSFORM MKLAUNCH_SOURCE_FILES PREPEND ${PROJECT_SOURCE_DIR}/
+     OUTPUT_VARIABLE MKLAUNCH_SOURCE_PATHS)
+
+set(source_archive ${PROJECT_BINARY_DIR}/mklaunch-${PROJECT_VERSION}.tar.gz)
+add_packed(${source_archive} tar ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
+           ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS})
+add_custom_target(dist DEPENDS ${source_archive})
