@@ -1,6 +1,6 @@
 # Archives packed the same way wherever they are made: every member with
 # the time MKLAUNCH_EPOCH, in a fixed order (cmake/PackFiles.cmake), and
-# the source archive, made by the "dist" target:
+# the source archive, made by the default build and the "dist" target:
 #   build/mklaunch-VERSION.tar.gz   the project's files under mklaunch-VERSION/
 #
 # The time is SOURCE_DATE_EPOCH where the builder sets it, as Debian's and
@@ -63,4 +63,4 @@ list(TRANSFORM MKLAUNCH_SOURCE_FILES PREPEND ${PROJECT_SOURCE_DIR}/
 set(source_archive ${PROJECT_BINARY_DIR}/mklaunch-${PROJECT_VERSION}.tar.gz)
 add_packed(${source_archive} tar ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
            ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS})
-add_custom_target(dist DEPENDS ${source_archive})
+add_custom_target(dist ALL DEPENDS ${source_archive})

@@ -444,16 +444,33 @@ TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
     EXPECT_FALSE(exists(script_path_));
 }
 
+// The text without the lines that a --coverage build's runtime adds about
+// its count files ("profiling:...", "libgcov profiling error:...").
+std::string without_profiling_lines(const std::string& text) {
+    std::string kept;
+    for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start + 1);
+        if (line.find("profiling") == std::string::npos) kept += line;
+    }
+    return kept;
+}
+
 // A file-size limit makes the script's write come up short, as a full disk
 // would. Whatever the failed removal leaves must run nothing: no file, or
 // an empty one, never the first lines of a script.
-TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
+TEST(HostProgramUnprivileged, LeavesNothingOfAShortWrite) {
     MKLAUNCH_NEEDS("prlimit", "setpriv");
-    const std::string target = work_ + "/target";
-    const std::string locked_dir = work_ + "/LOCKED";
-    // The unprivileged run gets its own copy of the program, in a folder it
-    // can reach wherever the build is.
-    const std::string program = scratch_.path() + "/mklaunch";
+    // Everything the unprivileged run uses lies where it can reach it,
+    // wherever the build and TMPDIR are: its own copy of the program too.
+    const ScratchDir scratch(ScratchDir::Reach::kEveryone);
+    const std::string root = scratch.path() + "/DOS";
+    const std::string work = root + "/WORK";
+    const std::string target = work + "/target";
+    const std::string locked_dir = work + "/LOCKED";
+    const std::string program = scratch.path() + "/mklaunch";
+    make_dirs(work);
     std::filesystem::copy_file(MKLAUNCH_BINARY, program);
     struct Case {
         const char* what;
@@ -464,9 +481,9 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
         bool unprivileged;   // run as nobody when the tests run as root
     };
     const Case cases[] = {
-        {"a new file", work_, [](const std::string&, const std::string&) {}, work_ + "/PROCESS.BAT",
+        {"a new file", work, [](const std::string&, const std::string&) {}, work + "/PROCESS.BAT",
          false, false},
-        {"through a symbolic link", work_,
+        {"through a symbolic link", work,
          [](const std::string& dir, const std::string& to) {
              write_file(to, std::string(200, 'x'));
              ASSERT_EQ(symlink(to.c_str(), (dir + "/PROCESS.BAT").c_str()), 0);
@@ -482,9 +499,7 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
          },
          locked_dir + "/PROCESS.BAT", true, true},
     };
-    for (const std::string& dir : {scratch_.path(), root_, work_}) {
-        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    }
+    for (const std::string& dir : {root, work}) ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         make_dirs(c.dir);
@@ -495,11 +510,14 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
         }
         command.insert(command.end(),
-                       {"prlimit", "--fsize=28", program, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"});
+                       {"prlimit", "--fsize=28", program, "-m", "C:" + root, "C:\\ART\\LOGO.ANS"});
         const ProgramResult result = run_program(command, c.dir);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "mklaunch: cannot write PROCESS.BAT: File too large\n");
+        // A program built with --coverage says at its exit that the size
+        // limit kept it from writing its counts.
+        EXPECT_EQ(without_profiling_lines(result.err),
+                  "mklaunch: cannot write PROCESS.BAT: File too large\n");
         EXPECT_EQ(exists(c.left), c.left_expected);
         if (c.left_expected) {
             EXPECT_EQ(read_file(c.left), "");
@@ -507,7 +525,6 @@ TEST_F(HostProgram, LeavesNothingOfAShortWrite) {
         std::error_code ignored;
         std::filesystem::remove(c.dir + "/PROCESS.BAT", ignored);
     }
-    chmod(locked_dir.c_str(), 0755);
 }
 
 }  // namespace

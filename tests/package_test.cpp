@@ -109,8 +109,6 @@ void expect_tests_pass(const std::string& build, const std::string& scratch) {
 // it lacks. It holds the project's files, as SOURCES.ZIP does.
 TEST(SourceArchive, BuildsAndPassesItsTestsOnItsOwn) {
     MKLAUNCH_NEEDS("tar", "gzip");
-    const ProgramResult made = shell("cmake --build \"$0\" --target dist", {MKLAUNCH_BUILD_DIR});
-    ASSERT_EQ(made.status, 0) << tail(made.out);
     const std::string archive = std::string(MKLAUNCH_BUILD_DIR) + "/" + kTop + ".tar.gz";
     const std::set<std::string> files = archive_files(archive);
     EXPECT_EQ(files,
