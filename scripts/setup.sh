@@ -1,6 +1,6 @@
 # Sourced by the other scripts: installs the Debian packages the build needs,
 # and those a script lists in extra_packages (when run as root), then
-# configures and builds in build/.
+# configures (with the script's cmake_options) and builds in build/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -19,5 +19,5 @@ if ((${#missing[@]} > 0)); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build -DMKLAUNCH_WERROR=ON
+cmake -S . -B build -DMKLAUNCH_WERROR=ON ${cmake_options[@]+"${cmake_options[@]}"}
 cmake --build build -j"$(nproc)"

@@ -8,16 +8,19 @@
 # analysers.
 extra_packages=(dosbox mtools unzip groff-base lintian dpkg-dev clang libclang-rt-dev
     clang-format clang-tidy cppcheck)
+# Every test runs here: one whose program is missing fails rather than skips.
+cmake_options=(-DMKLAUNCH_REQUIRE_TEST_TOOLS=ON)
 source "$(dirname "$0")/setup.sh"
 
 echo "== tests"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build -j"$(nproc)" --output-on-failure
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# The source archive was checked above; once is enough.
-cmake -S . -B build-asan -DMKLAUNCH_SANITIZE=ON -DMKLAUNCH_WERROR=ON -DMKLAUNCH_DISTCHECK=OFF
+# The archive, packages and switches were checked above; once is enough.
+cmake -S . -B build-asan -DMKLAUNCH_SANITIZE=ON -DMKLAUNCH_WERROR=ON -DMKLAUNCH_DISTCHECK=OFF \
+    -DMKLAUNCH_REQUIRE_TEST_TOOLS=ON
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan --output-on-failure
+ctest --test-dir build-asan -j"$(nproc)" --output-on-failure
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -225,12 +225,13 @@ void expect_debian_package(const std::string& package, const std::string& scratc
 TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
     MKLAUNCH_NEEDS("git", "tar", "gzip", "unzip", "dpkg-deb", "dpkg-shlibdeps", "lintian");
     const ScratchDir scratch;
-    const std::string tree = scratch.path() + "/mklaunch";
+    const std::string tree = scratch.path() + "/mklaunch/";
+    const std::string source = std::string(MKLAUNCH_SOURCE_DIR) + "/";
     for (const std::string& path :
          lines_of(read_file(std::string(MKLAUNCH_BUILD_DIR) + "/source-files.txt"))) {
-        make_dirs(std::filesystem::path(tree + "/" + path).parent_path());
-        std::filesystem::copy_file(std::string(MKLAUNCH_SOURCE_DIR) + "/" + path,
-                                   tree + "/" + path);
+        const std::string copy = tree + path;
+        make_dirs(std::filesystem::path(copy).parent_path());
+        std::filesystem::copy_file(source + path, copy);
     }
     const ProgramResult committed = shell(
         "git init -q && git add -A && "
@@ -238,39 +239,37 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
         {}, tree);
     ASSERT_EQ(committed.status, 0) << committed.out;
     const std::set<std::string> tracked = set_of(lines_of(committed.out));
-    write_file(tree + "/PROCESS.BAT", "stray\r\n");
-    write_file(tree + "/.vscode/settings.json", "{}\n");
+    write_file(tree + "PROCESS.BAT", "stray\r\n");
+    write_file(tree + ".vscode/settings.json", "{}\n");
 
-    const std::vector<std::string> folders{"obj-x86_64-linux-gnu", "cmake-build-debug"};
-    const std::vector<std::string> environment{"SOURCE_DATE_EPOCH=1700000000"};
-    for (const std::string& folder : folders) {
-        ASSERT_TRUE(build_tree(tree, tree + "/" + folder,
-                               {"-DCMAKE_INSTALL_PREFIX=/usr", "-DBUILD_TESTING=OFF"}, environment,
-                               "dist package"));
+    const std::vector<std::string> builds{tree + "obj-x86_64-linux-gnu/",
+                                          tree + "cmake-build-debug/"};
+    for (const std::string& build : builds) {
+        ASSERT_TRUE(build_tree(tree, build, {"-DCMAKE_INSTALL_PREFIX=/usr", "-DBUILD_TESTING=OFF"},
+                               {"SOURCE_DATE_EPOCH=1700000000"}, "package"));
     }
-    std::vector<std::string> artifacts{
-        kTop + ".tar.gz",
-        "mklaunch_" MKLAUNCH_VERSION "_" +
-            lines_of(run_program({"dpkg", "--print-architecture"}, ".").out).at(0) + ".deb"};
+    const std::string architecture =
+        lines_of(run_program({"dpkg", "--print-architecture"}, ".").out).at(0);
+    const std::string package = "mklaunch_" MKLAUNCH_VERSION "_" + architecture + ".deb";
+    std::vector<std::string> artifacts{kTop + ".tar.gz", package};
 #ifdef MKLAUNCH_COM
     artifacts.insert(artifacts.end(), {MKLAUNCH_ZIP_NAME, "freedos/MKLAUNCH.ZIP"});
 #endif
     for (const std::string& artifact : artifacts) {
         SCOPED_TRACE(artifact);
-        const std::string first = read_file(tree + "/" + folders[0] + "/" + artifact);
+        const std::string first = read_file(builds[0] + artifact);
         EXPECT_FALSE(first.empty());
-        EXPECT_TRUE(first == read_file(tree + "/" + folders[1] + "/" + artifact))
-            << "the two builds differ";
+        EXPECT_TRUE(first == read_file(builds[1] + artifact)) << "the two builds differ";
     }
-    for (const std::string& folder : folders) {
-        SCOPED_TRACE(folder);
-        EXPECT_EQ(archive_files(tree + "/" + folder + "/" + kTop + ".tar.gz"), tracked);
+    const std::string archive_name = kTop + ".tar.gz";
+    for (const std::string& build : builds) {
+        SCOPED_TRACE(build);
+        EXPECT_EQ(archive_files(build + archive_name), tracked);
 #ifdef MKLAUNCH_COM
-        EXPECT_EQ(freedos_sources(tree + "/" + folder + "/freedos/MKLAUNCH.ZIP", scratch.path()),
-                  tracked);
+        EXPECT_EQ(freedos_sources(build + "freedos/MKLAUNCH.ZIP", scratch.path()), tracked);
 #endif
     }
-    expect_debian_package(tree + "/" + folders[0] + "/" + artifacts[1], scratch.path());
+    expect_debian_package(builds[0] + package, scratch.path());
 }
 
 // A packager's flags, here Debian's hardening set and coverage, are the

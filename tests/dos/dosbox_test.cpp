@@ -222,9 +222,6 @@ struct DosCase {
     std::optional<std::string> log{};  // SIMDOS.LOG afterwards, where SIMDOS ran it
 };
 
-// The programs a DOS machine needs: DOSBox, and mtools for a floppy image.
-#define MKLAUNCH_NEEDS_DOS_MACHINE() MKLAUNCH_NEEDS("dosbox", "mformat", "mcopy", "mattrib", "mmd")
-
 class DosProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -262,7 +259,8 @@ protected:
         machine_ = nullptr;
     }
 
-    void SetUp() override { MKLAUNCH_NEEDS_DOS_MACHINE(); }
+    // The machine needs DOSBox, and mtools for its floppy image.
+    void SetUp() override { MKLAUNCH_NEEDS("dosbox", "mformat", "mcopy", "mattrib", "mmd"); }
 
     static const std::vector<DosCase>& cases() {
         static const std::vector<DosCase> all = {

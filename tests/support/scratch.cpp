@@ -30,13 +30,14 @@ bool passable_by_all(const std::string& dir) {
 }
 
 // Gives the owner every right on dir and the folders in it, so that all of
-// it can be removed; nothing here throws.
+// it can be removed; nothing here throws. Each folder is opened up when it
+// is reached, before the walk goes into it.
 void open_up(const std::filesystem::path& dir) {
     chmod(dir.c_str(), 0700);
     std::error_code error;
-    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+    for (std::filesystem::recursive_directory_iterator it(dir, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) open_up(it->path());
+        if (it->is_directory(error) && !it->is_symlink(error)) chmod(it->path().c_str(), 0700);
     }
 }
 
