@@ -13,14 +13,14 @@ cmake_options=(-DMKLAUNCH_REQUIRE_TEST_TOOLS=ON)
 source "$(dirname "$0")/setup.sh"
 
 echo "== tests"
-ctest --test-dir build -j"$(nproc)" --output-on-failure
+(cd build && ctest -j"$(nproc)" --output-on-failure)
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The archive, packages and switches were checked above; once is enough.
 cmake -S . -B build-asan -DMKLAUNCH_SANITIZE=ON -DMKLAUNCH_WERROR=ON -DMKLAUNCH_DISTCHECK=OFF \
     -DMKLAUNCH_REQUIRE_TEST_TOOLS=ON
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan -j"$(nproc)" --output-on-failure
+(cd build-asan && ctest -j"$(nproc)" --output-on-failure)
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
