@@ -387,6 +387,18 @@ protected:
         return all;
     }
 
+    // How deep the stack went by the SIMDOS log in dir, which must say
+    // otherwise that the prompt ran that many times and all went well.
+    static unsigned stack_depth(const std::string& dir, unsigned prompts) {
+        const std::string log = machine_->file(dir + "\\SIMDOS.LOG").value_or("");
+        const size_t at = log.find("\r\nstack ");
+        EXPECT_NE(at, std::string::npos) << log;
+        if (at == std::string::npos) return 0;
+        EXPECT_EQ(log.substr(0, at),
+                  "prompts " + hex4(prompts) + "\r\nbreaks 0000\r\nvectors back");
+        return static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
+    }
+
     static DosMachine* machine_;
 };
 
@@ -412,11 +424,7 @@ TEST_F(DosProgram, WritesTheScriptForEachCommandLine) {
 // Run in a block just large enough, the program's stack stays within its
 // reserve, with room to spare for what DOS and interrupt handlers push.
 TEST_F(DosProgram, StackStaysWithinItsReserve) {
-    const std::string log = machine_->file("C:\\SIM\\MEMOK\\SIMDOS.LOG").value_or("");
-    const size_t at = log.find("\r\nstack ");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.substr(0, at), "prompts 0000\r\nbreaks 0000\r\nvectors back");
-    const unsigned used = static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
+    const unsigned used = stack_depth("C:\\SIM\\MEMOK", 0);
     EXPECT_GT(used, 0x100U) << "the measurement saw no stack at all";
     EXPECT_LE(used + 0x200, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
@@ -425,11 +433,7 @@ TEST_F(DosProgram, StackStaysWithinItsReserve) {
 // program's stack: the reserve holds the run's own depth and a prompt's few
 // hundred bytes.
 TEST_F(DosProgram, StackHoldsAChainedPrompt) {
-    const std::string log = machine_->file("C:\\SIM\\CHAINED\\SIMDOS.LOG").value_or("");
-    const size_t at = log.find("\r\nstack ");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.substr(0, at), "prompts 0001\r\nbreaks 0000\r\nvectors back");
-    const unsigned used = static_cast<unsigned>(std::stoul(log.substr(at + 8, 4), nullptr, 16));
+    const unsigned used = stack_depth("C:\\SIM\\CHAINED", 1);
     EXPECT_GT(used, 400U) << "the prompt's stack was not measured";
     EXPECT_LT(used, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
