@@ -230,6 +230,14 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         std::string message;  // on standard error
     };
     const std::string c_dos = "C:" + root_;
+    // Ten names of eight: a DOS path of 90 characters.
+    std::string deep;
+    std::string dos_deep;
+    for (int i = 0; i < 10; ++i) {
+        deep += "/DEEPNAME";
+        dos_deep += "\\DEEPNAME";
+    }
+    deep.erase(0, 1);
     const std::string not_dos_name = " is not a DOS 8.3 name; DOSBox shows it under another name\n";
     const Case cases[] = {
         {"a long name",
@@ -262,6 +270,14 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          work_,
          {"-m", "C:" + root_ + "/NONE", "X.ANS"},
          "mklaunch: " + root_ + "/NONE: cannot mount as drive C: No such file or directory\n"},
+        {"a working directory too deep for DOS",
+         root_ + "/" + deep,
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: the working directory is too deep for DOS: C:" + dos_deep + "\n"},
+        {"a host path too deep for DOS",
+         work_,
+         {"-m", c_dos, "-f", "../" + deep + "/X.ANS"},
+         "mklaunch: ../" + deep + "/X.ANS is too deep for DOS: C:" + dos_deep + "\\X.ANS\n"},
         {"a character the script refuses",
          work_,
          {"-m", c_dos, "C:\\UP\\R&MARK\\X.ANS"},

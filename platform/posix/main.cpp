@@ -69,6 +69,34 @@ bool split_takes_whole(const char* dos_path) {
     return length <= 80 && dir_length < sizeof mklaunch::PathParts::dir;
 }
 
+// Where the working directory is as DOSBox shows it.
+bool locate_here(const mklaunch::DosboxDrives& drives, mklaunch::DosPlace& here, Message& problem) {
+    char host_path[PATH_MAX];
+    if (!mklaunch::physical_path(".", host_path, problem) ||
+        !drives.locate(host_path, here, problem)) {
+        return false;
+    }
+    if (std::strlen(here.path) < mklaunch::kCurrentDirCapacity) return true;
+    problem.add("the working directory is too deep for DOS: ").add(here.drive).add(":\\");
+    problem.add(here.path);
+    return false;
+}
+
+// The DOS path of a host file, as DOSBox shows it.
+bool dos_path_of(const mklaunch::DosboxDrives& drives, const char* file, Message& dos_path,
+                 Message& problem) {
+    char host_path[PATH_MAX];
+    static mklaunch::DosPlace place;
+    if (!mklaunch::physical_path(file, host_path, problem) ||
+        !drives.locate(host_path, place, problem)) {
+        return false;
+    }
+    dos_path.add(place.drive).add(":\\").add(place.path);
+    if (split_takes_whole(dos_path.text())) return true;
+    problem.add(file).add(" is too deep for DOS: ").add(dos_path.text());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,30 +114,12 @@ int main(int argc, char** argv) {
     if (drives.empty()) drives.mount_root_as_c();
 
     // The run returns to the working directory as DOSBox shows it.
-    char host_path[PATH_MAX];
     static mklaunch::DosPlace here;
-    if (!mklaunch::physical_path(".", host_path, problem) ||
-        !drives.locate(host_path, here, problem)) {
-        return refuse(problem);
-    }
-    if (std::strlen(here.path) >= mklaunch::kCurrentDirCapacity) {
-        problem.add("the working directory is too deep for DOS: ").add(here.drive).add(":\\");
-        return refuse(problem.add(here.path));
-    }
-
+    if (!locate_here(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
-    static mklaunch::DosPlace place;
     static Message dos_target;
     if (options.file != nullptr) {
-        if (!mklaunch::physical_path(options.file, host_path, problem) ||
-            !drives.locate(host_path, place, problem)) {
-            return refuse(problem);
-        }
-        dos_target.add(place.drive).add(":\\").add(place.path);
-        if (!split_takes_whole(dos_target.text())) {
-            problem.add(options.file).add(" is too deep for DOS: ").add(dos_target.text());
-            return refuse(problem);
-        }
+        if (!dos_path_of(drives, options.file, dos_target, problem)) return refuse(problem);
         target = dos_target.text();
     }
 
