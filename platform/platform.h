@@ -44,12 +44,12 @@ public:
     // Deletes the named file; used to take back an incomplete one.
     virtual void remove_file(const char* name) = 0;
 
-    // Whether standard output is a character device rather than a file.
+    // Whether standard output is a character device rather than a file:
+    // a report is then given at once, else when the process ends.
     virtual bool stdout_is_console() = 0;
 
-    // Tells why the run failed. message is MKLAUNCH.COM's text for it, NUL
-    // terminated, for standard output; a system with ways of its own may
-    // say failure in its own words.
+    // Tells the user why the run failed, in the system's words: on DOS its
+    // message (dos_message) on standard output.
     virtual void report(Failure failure) = 0;
 
     // Ends the process with the given exit status. The real systems do not

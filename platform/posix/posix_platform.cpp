@@ -14,6 +14,19 @@
 #include "platform/posix/message.h"
 
 namespace mklaunch {
+namespace {
+
+// Copies the length bytes of text and a NUL into out; false when they do
+// not fit.
+template <size_t capacity>
+bool copy_text(char (&out)[capacity], const char* text, size_t length) {
+    if (length >= capacity) return false;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+    return true;
+}
+
+}  // namespace
 
 char PosixPlatform::current_drive_letter() {
     return drive_;
@@ -29,16 +42,6 @@ bool PosixPlatform::current_directory(char* dir, size_t capacity) {
 bool PosixPlatform::fail(int error) {
     error_ = error;
     return false;
-}
-
-// Copies the length bytes of text and a NUL into out; false when they do
-// not fit.
-template <size_t capacity>
-bool copy_text(char (&out)[capacity], const char* text, size_t length) {
-    if (length >= capacity) return false;
-    std::memcpy(out, text, length);
-    out[length] = '\0';
-    return true;
 }
 
 // The script's path: output_ or name, and where a file of that name in
