@@ -15,7 +15,9 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT failed)
+  if(failed)
+    message(STATUS "git cannot list the tracked files; the source lists take every file")
+  else()
     string(REGEX REPLACE "\n$" "" tracked "${tracked}")
     string(REPLACE "\n" ";" MKLAUNCH_SOURCE_FILES "${tracked}")
     string(REGEX REPLACE "\n$" "" deleted "${deleted}")
@@ -30,6 +32,7 @@ endif()
 if(NOT MKLAUNCH_SOURCE_FILES)
   file(GLOB_RECURSE MKLAUNCH_SOURCE_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS
        RELATIVE ${PROJECT_SOURCE_DIR} "${PROJECT_SOURCE_DIR}/*")
+  list(FILTER MKLAUNCH_SOURCE_FILES EXCLUDE REGEX "^\\.git(/|$)")
   # The build folder, whatever its name, when it lies in the source folder.
   file(RELATIVE_PATH build_folder ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   if(NOT build_folder MATCHES "^\\.\\./" AND NOT build_folder STREQUAL "")
