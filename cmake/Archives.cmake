@@ -28,9 +28,6 @@ else()
        "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR MKLAUNCH_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
 endif()
-# string(TIMESTAMP) tells that time, not the clock's, with SOURCE_DATE_EPOCH set.
-set(ENV{SOURCE_DATE_EPOCH} ${MKLAUNCH_EPOCH})
-string(TIMESTAMP MKLAUNCH_STAMP "%Y%m%d%H%M.%S" UTC)
 
 # add_packed(<output> <kind> <root> <list file> <stage> <depends>... [ZIP_OPTIONS <options>...])
 function(add_packed output kind root list stage)
@@ -39,8 +36,7 @@ function(add_packed output kind root list stage)
   get_filename_component(name ${output} NAME)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DOUTPUT=${output} -DROOT=${root} -DLIST=${list}
-            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DSTAMP=${MKLAUNCH_STAMP}
-            -DEPOCH=${MKLAUNCH_EPOCH} -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options}
+            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DEPOCH=${MKLAUNCH_EPOCH} -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options}
             -P ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
     DEPENDS ${list} ${arg_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
     COMMENT "Packing ${name}"

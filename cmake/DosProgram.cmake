@@ -27,19 +27,14 @@ set(DOS_LINK_OPTIONS ${DOS_COMPILE_OPTIONS} -nostdlib -static -no-pie -Wl,--gc-s
 # the cache, those of each build type, and the options and definitions the
 # parent folder set.
 macro(use_dos_flags_only)
-  foreach(lang CXX ASM)
-    set(CMAKE_${lang}_FLAGS "")
-    foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL ${CMAKE_CONFIGURATION_TYPES}
-            ${CMAKE_BUILD_TYPE})
-      string(TOUPPER "${config}" config)
-      set(CMAKE_${lang}_FLAGS_${config} "")
-    endforeach()
-  endforeach()
-  set(CMAKE_EXE_LINKER_FLAGS "")
-  foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL ${CMAKE_CONFIGURATION_TYPES}
+  foreach(suffix "" DEBUG RELEASE RELWITHDEBINFO MINSIZEREL ${CMAKE_CONFIGURATION_TYPES}
           ${CMAKE_BUILD_TYPE})
-    string(TOUPPER "${config}" config)
-    set(CMAKE_EXE_LINKER_FLAGS_${config} "")
+    if(suffix)
+      string(TOUPPER "_${suffix}" suffix)
+    endif()
+    set(CMAKE_CXX_FLAGS${suffix} "")
+    set(CMAKE_ASM_FLAGS${suffix} "")
+    set(CMAKE_EXE_LINKER_FLAGS${suffix} "")
   endforeach()
   set_property(DIRECTORY PROPERTY COMPILE_OPTIONS "")
   set_property(DIRECTORY PROPERTY COMPILE_DEFINITIONS "")

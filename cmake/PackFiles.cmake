@@ -5,7 +5,7 @@
 #   -DLIST=<file>      their paths from ROOT, one a line, in the order to pack
 #   -DSTAGE=<folder>   a scratch folder for the copies that are packed
 #   -DTOP=<name>       (tar) the folder the archive holds them in
-#   -DSTAMP=<[[CC]YY]MMDDhhmm.SS>, -DEPOCH=<seconds>   the time every member carries (UTC)
+#   -DEPOCH=<seconds>  the time every member carries
 #   -DZIP=<program> -DZIP_OPTIONS=<a,b>   (zip) Info-ZIP's zip and its options
 #
 # Every member gets the same time, permissions 0644 (0755 where the owner
@@ -20,6 +20,9 @@ function(run)
 endfunction()
 
 file(STRINGS ${LIST} files)
+# touch's form of EPOCH, in UTC: string(TIMESTAMP) tells SOURCE_DATE_EPOCH.
+set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
 string(REPLACE "," ";" ZIP_OPTIONS "${ZIP_OPTIONS}")
 set(into ${STAGE})
 if(KIND STREQUAL "tar")
@@ -30,7 +33,7 @@ foreach(path IN LISTS files)
   configure_file(${ROOT}/${path} ${into}/${path} COPYONLY)
 endforeach()
 run(chmod -R u+rwX,go=rX ${STAGE})
-run(${CMAKE_COMMAND} -E env TZ=UTC find ${STAGE} -exec touch -h -t ${STAMP} {} +)
+run(${CMAKE_COMMAND} -E env TZ=UTC find ${STAGE} -exec touch -h -t ${stamp} {} +)
 file(REMOVE ${OUTPUT})
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${output_dir})
@@ -42,6 +45,6 @@ else()
   string(REPLACE ";" "\n" names "${files}")
   file(WRITE ${STAGE}.names "${names}\n")
   set(run_options WORKING_DIRECTORY ${STAGE} OUTPUT_FILE ${OUTPUT})
-  run(tar --format=gnu --owner=0 --group=0 --numeric-owner --mtime=@${EPOCH} --no-recursion
-      -cf - -T ${STAGE}.names COMMAND gzip -9 -n)
+  run(tar --format=gnu --owner=0 --group=0 --numeric-owner --no-recursion -cf - -T ${STAGE}.names
+      COMMAND gzip -9 -n)
 endif()

@@ -66,7 +66,7 @@ bool compose_script(Script& script, const PathParts& target, char drive_letter,
         target_dir[length] = c == '/' ? '\\' : c;
     }
     target_dir[length] = '\0';
-    if (!is_local_place(target.drive[0], target_dir)) return false;  // X
+    if (!is_local_place(target.drive[0], target_dir)) return false;
 
     // The directory's last character, normally its trailing separator, is
     // dropped, and so is every separator then left at its end, which

@@ -41,8 +41,8 @@ using Script = TextBuffer<kScriptCapacity>;
 // command processor passes it on. Returns false, with script unusable, when
 // a value holds a byte that would change what its line does ('<', '>', '|',
 // '&', '^', '`', a blank or a control character), when the drive is not a
-// letter, when the directory names a network share (two separators and no
-// drive), or when line 4 would be "cd -".
+// letter, when the directory names a network share (it starts with two
+// separators), or when line 4 would be "cd -".
 bool compose_script(Script& script, const PathParts& target, char drive_letter,
                     const char* current_dir);
 

@@ -26,6 +26,13 @@ constexpr char kRefusedMessage[] =
     "mklaunch: not written: the path or the working directory holds a character, drive or name "
     "that would change what a batch line does\n";
 
+// The program with args, in dir.
+ProgramResult run_mklaunch(std::vector<std::string> args, const std::string& dir,
+                           const std::vector<std::string>& environment = {}) {
+    args.insert(args.begin(), MKLAUNCH_BINARY);
+    return run_program(args, dir, environment);
+}
+
 // A scratch folder with DOS\ as the folder mounted as C:, and the run in
 // C:\WORK.
 class HostProgram : public ::testing::Test {
@@ -35,8 +42,8 @@ protected:
     // The program with "-m C:DOS" and args, in dir (C:\WORK unless given).
     [[nodiscard]] ProgramResult run(std::vector<std::string> args,
                                     const std::string& dir = {}) const {
-        args.insert(args.begin(), {MKLAUNCH_BINARY, "-m", "C:" + root_});
-        return run_program(args, dir.empty() ? work_ : dir);
+        args.insert(args.begin(), {"-m", "C:" + root_});
+        return run_mklaunch(args, dir.empty() ? work_ : dir);
     }
 
     // The whole script with lines 3 to 5, returning to C:\WORK.
@@ -176,9 +183,7 @@ TEST_F(HostProgram, MapsMountedFoldersAndHostPaths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> command{MKLAUNCH_BINARY};
-        command.insert(command.end(), c.args.begin(), c.args.end());
-        const ProgramResult result = run_program(command, c.dir, c.environment);
+        const ProgramResult result = run_mklaunch(c.args, c.dir, c.environment);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
         if (c.written.empty()) {
@@ -289,9 +294,7 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         SCOPED_TRACE(c.what);
         make_dirs(c.dir);
         write_file(c.dir + "/PROCESS.BAT", "old\r\n");
-        std::vector<std::string> command{MKLAUNCH_BINARY};
-        command.insert(command.end(), c.args.begin(), c.args.end());
-        const ProgramResult result = run_program(command, c.dir);
+        const ProgramResult result = run_mklaunch(c.args, c.dir);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.message);
@@ -330,9 +333,7 @@ TEST_F(HostProgram, StopsAtAUsageError) {
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
-        std::vector<std::string> command{MKLAUNCH_BINARY};
-        command.insert(command.end(), args.begin(), args.end());
-        const ProgramResult result = run_program(command, work_);
+        const ProgramResult result = run_mklaunch(args, work_);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("Try 'mklaunch --help' for more information.\n"),

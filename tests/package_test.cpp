@@ -73,17 +73,28 @@ std::set<std::string> freedos_sources(const std::string& package, const std::str
     return set_of(lines_of(listed.out));
 }
 
+// The command line that configures source in build with the extra cmake
+// arguments, for shell() with values: source and build as $0 and $1, then
+// each argument.
+std::string configure_line(const std::string& source, const std::string& build,
+                           const std::vector<std::string>& arguments,
+                           std::vector<std::string>& values) {
+    std::string line = "cmake -S \"$0\" -B \"$1\"";
+    values = {source, build};
+    for (const std::string& argument : arguments) {
+        values.push_back(argument);
+        line += " \"$" + std::to_string(values.size() - 1) + "\"";
+    }
+    return line;
+}
+
 // Configures and builds source in build with the extra cmake arguments and
 // environment, then the given targets; true when all of it worked.
 bool build_tree(const std::string& source, const std::string& build,
                 const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment, const std::string& targets) {
-    std::string script = "cmake -S \"$0\" -B \"$1\"";
-    std::vector<std::string> values{source, build};
-    for (const std::string& argument : arguments) {
-        values.push_back(argument);
-        script += " \"$" + std::to_string(values.size() - 1) + "\"";
-    }
+    std::vector<std::string> values;
+    std::string script = configure_line(source, build, arguments, values);
     script += " && cmake --build \"$1\" -j\"$(nproc)\"";
     if (!targets.empty()) script += " && cmake --build \"$1\" --target " + targets;
     const ProgramResult built = shell(script, values, ".", environment);
@@ -351,12 +362,10 @@ TEST(BuildSwitches, LeaveTheDosProgramOutWhereTheCompilerCannotBuildIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string build = scratch.path() + "/build-" + std::to_string(&c - cases);
-        std::string script = "cmake -S \"$0\" -B \"$1\" -DBUILD_TESTING=OFF";
-        std::vector<std::string> values{MKLAUNCH_SOURCE_DIR, build};
-        for (const std::string& argument : c.arguments) {
-            values.push_back(argument);
-            script += " \"$" + std::to_string(values.size() - 1) + "\"";
-        }
+        std::vector<std::string> arguments{"-DBUILD_TESTING=OFF"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> values;
+        const std::string script = configure_line(MKLAUNCH_SOURCE_DIR, build, arguments, values);
         const ProgramResult configured =
             shell(script + " && cmake --build \"$1\" --target help", values);
         ASSERT_EQ(configured.status, 0) << tail(configured.out);

@@ -107,7 +107,10 @@ bool DosboxDrives::mount(char letter, const char* dir, Message& problem) {
     if (dir[0] == '~' && (dir[1] == '\0' || dir[1] == '/') && home != nullptr) {
         dir = expanded.add(home).add(dir + 1).text();
     }
-    if (count_ == kMaxMounts) return false;  // one mount a letter: never more
+    if (count_ == kMaxMounts) {  // one mount a letter: never reached from the command line
+        problem.clear().add(dir).add(": cannot mount as drive ").add(letter).add(": no drive left");
+        return false;
+    }
     Mount& mount = mounts_[count_];
     struct stat status {};
     int error = 0;

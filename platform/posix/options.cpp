@@ -27,17 +27,17 @@ bool is_letter(char c) {
 }
 
 // "X:DIR", a drive letter of its own and a folder.
-bool add_mount(const char* spec, Options& options) {
-    if (!is_letter(spec[0]) || spec[1] != ':' || spec[2] == '\0') {
+bool add_mount(const char* value, Options& options) {
+    if (!is_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
         return usage_error("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ",
-                           spec);
+                           value);
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
-        if ((options.mounts[i].letter | 0x20) == (spec[0] | 0x20)) {
-            return usage_error("a drive is mounted twice: ", spec);
+        if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {
+            return usage_error("a drive is mounted twice: ", value);
         }
     }
-    options.mounts[options.mount_count++] = {spec[0], spec + 2};
+    options.mounts[options.mount_count++] = {value[0], value + 2};
     return true;
 }
 
