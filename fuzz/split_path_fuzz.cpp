@@ -35,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const mklaunch::PathParts parts = mklaunch::split_path(path.get());
 
-    // What the split looks at: after leading blanks, at most 80 characters.
+    // What the split looks at: after leading blanks, its first characters.
     const size_t first = path_text.find_first_not_of(' ');
-    const std::string seen =
-        first == std::string::npos ? std::string() : path_text.substr(first, 80);
+    const std::string seen = first == std::string::npos
+                                 ? std::string()
+                                 : path_text.substr(first, mklaunch::kSplitPathLimit);
 
     const size_t drive = checked_length(parts.drive);
     const size_t dir = checked_length(parts.dir);

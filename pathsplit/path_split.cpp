@@ -3,8 +3,7 @@
 namespace mklaunch {
 namespace {
 
-// Only this many characters of a path are looked at.
-constexpr unsigned kWorkingLimit = 80;
+constexpr unsigned kWorkingLimit = kSplitPathLimit;
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';

@@ -4,6 +4,10 @@
 
 namespace mklaunch {
 
+// Only this many characters of a path, after its leading blanks, are
+// looked at; the rest is ignored.
+constexpr unsigned kSplitPathLimit = 80;
+
 // The four components of a DOS path. Each is NUL-terminated and may be
 // empty; a longer component is cut to the size of its array.
 struct PathParts {
