@@ -3,17 +3,6 @@
 namespace mklaunch {
 namespace {
 
-// Bytes that make a batch line do something else in one command processor
-// or another: redirection and pipes; '&' (NT's cmd's command separator);
-// '^' (4DOS's command separator) and the back-quote (its quote); blanks and
-// tabs, which end the word that cd or the viewer takes; and the other
-// control characters. No one spelling of any of them works in every
-// command processor.
-bool changes_batch_line(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || c == '<' || c == '>' || c == '|' || c == '^' || c == '`' || c == '&';
-}
-
 // Writes pattern into out with each placeholder, a '%' and one letter,
 // replaced whole by the next of values (a "%c" is given one character).
 // Each '%' of a value is doubled, the batch file's escape for it. Returns

@@ -34,6 +34,17 @@ constexpr size_t kScriptCapacity =
 
 using Script = TextBuffer<kScriptCapacity>;
 
+// Whether a byte would make a batch line do something else in one command
+// processor or another: redirection and pipes; '&' (NT's cmd's command
+// separator); '^' (4DOS's command separator) and the back-quote (its
+// quote); blanks and tabs, which end the word that cd or the viewer takes;
+// and the other control characters. No one spelling of any of them works
+// in every command processor.
+constexpr bool changes_batch_line(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || c == '<' || c == '>' || c == '|' || c == '^' || c == '`' || c == '&';
+}
+
 // Writes the seven lines for target into script, which must be empty
 // (as a new Script is). drive_letter and
 // current_dir (at most kCurrentDirCapacity - 1 characters) are where the
