@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <initializer_list>
@@ -21,29 +22,45 @@
 namespace mklaunch::testing {
 namespace {
 
-// What the program says when it refuses the path or the working directory.
-constexpr char kRefusedMessage[] =
-    "mklaunch: not written: the path or the working directory holds a character, drive or name "
-    "that would change what a batch line does\n";
+// The tail of the refusal of a name that is not a DOS 8.3 name.
+constexpr char kNotDosName[] =
+    "' is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name that depends "
+    "on the folder's listing, so no script can name it; rename it\n";
 
-// The program with args, in dir.
+// The program with args, in dir. HOME is the given one, so that no user's
+// own DOSBox configuration is read.
 ProgramResult run_mklaunch(std::vector<std::string> args, const std::string& dir,
-                           const std::vector<std::string>& environment = {}) {
+                           const std::string& home, std::vector<std::string> environment = {}) {
     args.insert(args.begin(), MKLAUNCH_BINARY);
+    const bool home_given =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const std::string& e) { return e.rfind("HOME=", 0) == 0; });
+    if (!home_given) environment.push_back("HOME=" + home);
     return run_program(args, dir, environment);
 }
 
-// A scratch folder with DOS\ as the folder mounted as C:, and the run in
-// C:\WORK.
+// A scratch folder with DOS\ as the folder mounted as C:, holding ART\,
+// and the run in C:\WORK. HOME is the scratch folder's HOME\.
 class HostProgram : public ::testing::Test {
 protected:
-    HostProgram() { make_dirs(work_); }
+    HostProgram() {
+        make_dirs(work_);
+        make_dirs(root_ + "/ART");
+        make_dirs(home_);
+    }
 
     // The program with "-m C:DOS" and args, in dir (C:\WORK unless given).
     [[nodiscard]] ProgramResult run(std::vector<std::string> args,
                                     const std::string& dir = {}) const {
         args.insert(args.begin(), {"-m", "C:" + root_});
         return run_mklaunch(args, dir.empty() ? work_ : dir);
+    }
+
+    // The program with args alone, in dir, with HOME as given.
+    [[nodiscard]] ProgramResult run_mklaunch(
+        const std::vector<std::string>& args, const std::string& dir,
+        const std::vector<std::string>& environment = {}) const {
+        return testing::run_mklaunch(args, dir, home_, environment);
     }
 
     // The whole script with lines 3 to 5, returning to C:\WORK.
@@ -56,17 +73,19 @@ protected:
     ScratchDir scratch_;
     const std::string root_ = scratch_.path() + "/DOS";
     const std::string work_ = root_ + "/WORK";
+    const std::string home_ = scratch_.path() + "/HOME";
     const std::string script_path_ = work_ + "/PROCESS.BAT";
 };
 
-TEST_F(HostProgram, WritesTheScriptForTheFirstArgument) {
+TEST_F(HostProgram, WritesTheScriptForItsTarget) {
     struct Case {
         std::vector<std::string> args;
         std::string expected;
     };
     const Case cases[] = {
         {{"C:\\ART\\LOGO.ANS"}, script({"C:", "cd \\ART", "korvid LOGO.ANS"})},
-        {{"D:\\X\\Y\\Z.TXT", "E:\\OTHER.TXT"}, script({"D:", "cd \\X\\Y", "korvid Z.TXT"})},
+        {{"\\ART\\.\\X.TXT"}, script({"", "cd \\ART\\.", "korvid X.TXT"})},
+        {{"..\\ART\\X.TXT"}, script({"", "cd ..\\ART", "korvid X.TXT"})},
         {{}, script({"", "cd ", "korvid "})},
         {{"  c:\\art\\logo.ans"}, script({"c:", "cd \\art", "korvid logo.ans"})},
         {{"C:\\ART\\100%.ANS"}, script({"C:", "cd \\ART", "korvid 100%%.ANS"})},
@@ -100,6 +119,8 @@ TEST_F(HostProgram, MapsMountedFoldersAndHostPaths) {
         std::vector<std::string> lines;
     };
     const std::string c_dos = "C:" + root_;
+    const std::string config = scratch_.path() + "/dosbox.conf";
+    write_file(config, "[autoexec]\nmount c " + root_ + "\nimgmount e disk.img\n");
     const Case cases[] = {
         {"a DOS path",
          {"-m", c_dos, "C:\\ART\\LOGO.ANS"},
@@ -173,13 +194,37 @@ TEST_F(HostProgram, MapsMountedFoldersAndHostPaths) {
          {},
          "SUB/GO.BAT",
          {"", "cd ", "korvid X.ANS", "C:", "cd \\WORK"}},
-        // Without a mount the root is C:.
-        {"no mount",
-         {"-o", "-", "X.ANS"},
+        // The root is a drive only when named.
+        {"the root as C:",
+         {"-m", "C:/", "-o", "-", "X.ANS"},
          "/usr/bin",
          {},
          "",
          {"", "cd ", "korvid X.ANS", "C:", "cd \\usr\\bin"}},
+        {"in the root as C:",
+         {"-m", "C:/", "-o", "-", "X.ANS"},
+         "/",
+         {},
+         "",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\"}},
+        {"a drive of a configuration file",
+         {"--conf", config, "-f", "../ART/LOGO.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK"}},
+        {"-m in place of a configuration's drive",
+         {"--conf", config, "-m", "C:" + work_, "X.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"", "cd ", "korvid X.ANS", "C:", "cd \\"}},
+        {"an image drive, taken as it is",
+         {"--conf", config, "E:\\ANY\\X.ANS"},
+         work_,
+         {},
+         "PROCESS.BAT",
+         {"E:", "cd \\ANY", "korvid X.ANS", "C:", "cd \\WORK"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,34 +288,26 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         dos_deep += "\\DEEPNAME";
     }
     deep.erase(0, 1);
-    const std::string not_dos_name = " is not a DOS 8.3 name; DOSBox shows it under another name\n";
+    const std::string not_dos_name = kNotDosName;
+    // Typed paths of 76 characters whose folders take 66, and of 81.
+    const std::string long_dir = "C:\\" + std::string(64, 'D').insert(8, "\\") + "\\X.ANS";
+    const std::string too_long = "C:\\" + std::string(71, 'D').insert(8, "\\") + "\\X.ANS";
     const Case cases[] = {
+        // Where the run is.
         {"a long name",
          root_ + "/collection2024",
          {"-m", c_dos, "X.ANS"},
-         "mklaunch: 'collection2024'" + not_dos_name},
-        {"two dots", root_ + "/A.B.C", {"-m", c_dos, "X.ANS"}, "mklaunch: 'A.B.C'" + not_dos_name},
-        {"a blank", root_ + "/MY ART", {"-m", c_dos, "X.ANS"}, "mklaunch: 'MY ART'" + not_dos_name},
+         "mklaunch: 'collection2024" + not_dos_name},
+        {"two dots", root_ + "/A.B.C", {"-m", c_dos, "X.ANS"}, "mklaunch: 'A.B.C" + not_dos_name},
+        {"a blank", root_ + "/MY ART", {"-m", c_dos, "X.ANS"}, "mklaunch: 'MY ART" + not_dos_name},
         {"a long extension",
          root_ + "/ART.FILE",
          {"-m", c_dos, "X.ANS"},
-         "mklaunch: 'ART.FILE'" + not_dos_name},
-        {"a host path through a long name",
-         work_,
-         {"-m", c_dos, "-f", "../Documents/X.ANS"},
-         "mklaunch: 'Documents'" + not_dos_name},
-        {"a long file name",
-         work_,
-         {"-m", c_dos, "-f", "picture.jpeg"},
-         "mklaunch: 'picture.jpeg'" + not_dos_name},
+         "mklaunch: 'ART.FILE" + not_dos_name},
         {"a working directory outside the mounts",
          work_,
          {"-m", "C:" + outside, "X.ANS"},
          "mklaunch: " + work_ + " is outside every mounted folder\n"},
-        {"a host path outside the mounts",
-         work_,
-         {"-m", c_dos, "-f", "/etc/passwd"},
-         "mklaunch: /etc/passwd is outside every mounted folder\n"},
         {"a mount that is no folder",
          work_,
          {"-m", "C:" + root_ + "/NONE", "X.ANS"},
@@ -279,15 +316,90 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          root_ + "/" + deep,
          {"-m", c_dos, "X.ANS"},
          "mklaunch: the working directory is too deep for DOS: C:" + dos_deep + "\n"},
+        {"a character in the working directory",
+         root_ + "/Q&X",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: '&' in 'Q&X' (the working directory) would change what a batch line does\n"},
+        // Host paths.
+        {"a host path through a long name",
+         work_,
+         {"-m", c_dos, "-f", "../Documents/X.ANS"},
+         "mklaunch: 'Documents" + not_dos_name},
+        {"a long file name",
+         work_,
+         {"-m", c_dos, "-f", "picture.jpeg"},
+         "mklaunch: 'picture.jpeg" + not_dos_name},
+        {"a host path outside the mounts",
+         work_,
+         {"-m", c_dos, "-f", "/etc/passwd"},
+         "mklaunch: /etc/passwd is outside every mounted folder\n"},
         {"a host path too deep for DOS",
          work_,
          {"-m", c_dos, "-f", "../" + deep + "/X.ANS"},
          "mklaunch: ../" + deep + "/X.ANS is too deep for DOS: C:" + dos_deep + "\\X.ANS\n"},
+        {"a folder",
+         work_,
+         {"-m", c_dos, "-f", "../ART"},
+         "mklaunch: ../ART is a folder; -f names a file\n"},
+        {"the mounted folder",
+         work_,
+         {"-m", c_dos, "-f", ".."},
+         "mklaunch: .. is a folder; -f names a file\n"},
+        {"a host path the script refuses",
+         work_,
+         {"-m", c_dos, "-f", "A&B"},
+         "mklaunch: '&' in 'A&B' would change what a batch line does\n"},
+        // Typed DOS paths.
+        {"a typed long name",
+         work_,
+         {"-m", c_dos, "C:\\collection2024\\X.ANS"},
+         "mklaunch: 'collection2024" + not_dos_name},
+        {"a typed long file name",
+         work_,
+         {"-m", c_dos, "C:\\ART\\long_name_file.ansi"},
+         "mklaunch: 'long_name_file.ansi" + not_dos_name},
+        {"a typed long extension",
+         work_,
+         {"-m", c_dos, "C:\\ART\\LOGO.ANSI"},
+         "mklaunch: 'LOGO.ANSI" + not_dos_name},
+        {"a wildcard",
+         work_,
+         {"-m", c_dos, "C:\\ART\\*.ANS"},
+         "mklaunch: '*.ANS' is a wildcard; the script names one file\n"},
+        {"folders longer than DOS keeps",
+         work_,
+         {"-m", c_dos, long_dir},
+         "mklaunch: the folders of '" + long_dir + "' are longer than DOS keeps\n"},
+        {"a path longer than DOS reads",
+         work_,
+         {"-m", c_dos, too_long},
+         "mklaunch: '" + too_long + "' is longer than a DOS path can be\n"},
+        {"a drive that is not mounted",
+         work_,
+         {"-m", c_dos, "D:\\X.ANS"},
+         "mklaunch: drive D: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
+         "configuration\n"},
+        {"a drive that is no letter",
+         work_,
+         {"-m", c_dos, "1:\\X.ANS"},
+         "mklaunch: drive 1: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
+         "configuration\n"},
+        {"a host file typed as a DOS path",
+         work_,
+         {"-m", c_dos, root_ + "/ART"},
+         "mklaunch: '" + root_ + "/ART' is a host path; give a host file with -f\n"},
         {"a character the script refuses",
          work_,
-         {"-m", c_dos, "C:\\UP\\R&MARK\\X.ANS"},
-         kRefusedMessage},
-        {"a host path the script refuses", work_, {"-m", c_dos, "-f", "A&B"}, kRefusedMessage},
+         {"-m", c_dos, "C:\\ART\\R&MARK\\X.ANS"},
+         "mklaunch: '&' in 'R&MARK' would change what a batch line does\n"},
+        {"a network name",
+         work_,
+         {"-m", c_dos, "\\\\SERVER\\SHARE\\X.ANS"},
+         "mklaunch: '\\\\SERVER\\SHARE\\' is a network name, which cd cannot enter\n"},
+        {"a folder named '-'",
+         work_,
+         {"-m", c_dos, "--", "-\\X.ANS"},
+         "mklaunch: a folder named '-' would make cd go back to the last one\n"},
     };
     make_dirs(outside);
     for (const Case& c : cases) {
@@ -302,25 +414,189 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
     }
 }
 
-// Without a mount the root is C:, and every name on the way to the working
-// directory must be a DOS name; the scratch folder's own name is not.
-TEST_F(HostProgram, RefusesALongNameOnTheWayWithoutAMount) {
-    const ProgramResult result = run_program({MKLAUNCH_BINARY, "X.ANS"}, work_);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    const std::string tail = "' is not a DOS 8.3 name; DOSBox shows it under another name\n";
-    EXPECT_EQ(result.err.rfind("mklaunch: '", 0), 0U) << result.err;
-    EXPECT_TRUE(result.err.size() > tail.size() &&
-                result.err.compare(result.err.size() - tail.size(), tail.size(), tail) == 0)
-        << result.err;
-    EXPECT_FALSE(exists(script_path_));
+// A typed path whose folder is not there is written, with a warning that
+// names what is missing; names are looked up in any case, as DOSBox does.
+TEST_F(HostProgram, WarnsOfAFolderThatIsNotThere) {
+    make_dirs(root_ + "/ART/SUB");
+    struct Case {
+        std::string path;
+        std::string warning;
+    };
+    const std::string written = "; the script is written all the same\n";
+    const Case cases[] = {
+        {"C:\\ART\\SUB\\X.ANS", ""},
+        {"c:\\art\\sub\\X.ANS", ""},
+        {"C:\\ART\\..\\ART\\.\\X.ANS", ""},
+        {"..\\ART\\X.ANS", ""},
+        {"X.ANS", ""},
+        {"C:\\ARTS\\X.ANS",
+         "mklaunch: warning: C:\\ has no folder 'ARTS' (looked for in " + root_ + ")" + written},
+        {"C:\\ART\\SUB\\NEW\\X.ANS",
+         "mklaunch: warning: C:\\ART\\SUB has no folder 'NEW' (looked for in " + root_ +
+             "/ART/SUB)" + written},
+        {"SUB\\X.ANS",
+         "mklaunch: warning: C:\\WORK has no folder 'SUB' (looked for in " + work_ + ")" + written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProgramResult result = run({c.path});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.warning);
+        EXPECT_TRUE(exists(script_path_));
+        std::filesystem::remove(script_path_);
+    }
+}
+
+// The drives come from DOSBox's configuration when no -m or --conf is
+// given: the user's own file, and no dosbox.conf where the run is.
+TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
+    write_file(home_ + "/.dosbox/dosbox-0.74-3.conf",
+               "[sdl]\nfullscreen=false\n[autoexec]\n# the collection\nmount c ~/../DOS\n");
+    write_file(work_ + "/dosbox.conf", "[autoexec]\nmount c " + work_ + "\n");
+    ProgramResult result = run_mklaunch({"-f", "../ART/LOGO.ANS"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
+
+    result = run_mklaunch({"--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "C: " + root_ + "  from " + home_ + "/.dosbox/dosbox-0.74-3.conf:5\n");
+
+    // Any -m or --conf means that file is not read.
+    const std::string other = scratch_.path() + "/other.conf";
+    write_file(other, "[autoexec]\nimgmount d cd.iso -t iso\n");
+    result = run_mklaunch({"--conf", other, "-m", "E:" + root_, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "D: (a disk image)  from " + other + ":2\nE: " + root_ + "  from -m\n");
+}
+
+// Without a drive nothing is written, and the message says how to name one
+// and where the program looked.
+TEST_F(HostProgram, NeedsADriveToWriteAScript) {
+    const std::string config = home_ + "/.dosbox/dosbox-0.74-3.conf";
+    const std::string hint = "Try 'mklaunch --help' for more information.\n";
+    const std::string no_drive =
+        "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (";
+    struct Case {
+        const char* what;
+        std::string config_text;  // none when empty
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        int status;
+        std::string message;
+    };
+    const std::string relative = scratch_.path() + "/relative.conf";
+    write_file(relative, "[autoexec]\nmount c dos\n");
+    const Case cases[] = {
+        {"no configuration",
+         "",
+         {"X.ANS"},
+         {},
+         2,
+         no_drive + "no MOUNT line in " + config + ")\n" + hint},
+        {"one without a MOUNT line",
+         "[autoexec]\nc:\n",
+         {"--mounts"},
+         {},
+         2,
+         no_drive + "no MOUNT line in " + config + ")\n" + hint},
+        {"no home folder",
+         "",
+         {"X.ANS"},
+         {"HOME="},
+         2,
+         no_drive + "HOME is not set, so no DOSBox configuration was read)\n" + hint},
+        {"a --conf file without a MOUNT line",
+         "",
+         {"--conf", "/dev/null", "X.ANS"},
+         {},
+         2,
+         no_drive + "no MOUNT line in --conf's files)\n" + hint},
+        {"a --conf file that is not there",
+         "",
+         {"--conf", scratch_.path() + "/none.conf", "X.ANS"},
+         {},
+         1,
+         "mklaunch: cannot read " + scratch_.path() + "/none.conf: No such file or directory\n"},
+        {"a folder relative to where DOSBox starts",
+         "",
+         {"--conf", relative, "X.ANS"},
+         {},
+         1,
+         "mklaunch: " + relative +
+             ":2: drive C: is 'dos', a folder relative to wherever DOSBox starts; give it as -m "
+             "C:DIR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(home_ + "/.dosbox");
+        if (!c.config_text.empty()) write_file(config, c.config_text);
+        const ProgramResult result = run_mklaunch(c.args, work_, c.environment);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_FALSE(exists(script_path_));
+    }
+    // -m in place of the relative folder's drive is enough.
+    EXPECT_EQ(run_mklaunch({"--conf", relative, "-m", "C:" + root_, "X.ANS"}, work_).status, 0);
+}
+
+// A script DOSBox cannot run by name is written, with a warning.
+TEST_F(HostProgram, WarnsOfAScriptNameDosboxCannotRun) {
+    const std::string warning = " by name: a batch file's name is an 8.3 name ending in .BAT\n";
+    make_dirs(work_ + "/SUB");
+    struct Case {
+        std::string output;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"GO.BAT", ""},
+        {"go.bat", ""},
+        {"SUB/GO.BAT", ""},
+        {"GO.TXT", "mklaunch: warning: DOSBox cannot run GO.TXT" + warning},
+        {"GO", "mklaunch: warning: DOSBox cannot run GO" + warning},
+        {"long launcher name.bat",
+         "mklaunch: warning: DOSBox cannot run long launcher name.bat" + warning},
+        {"LAUNCHERS.BAT", "mklaunch: warning: DOSBox cannot run LAUNCHERS.BAT" + warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramResult result = run({"-o", c.output, "C:\\ART\\LOGO.ANS"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(read_file(work_ + "/" + c.output), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
+        std::filesystem::remove(work_ + "/" + c.output);
+    }
+}
+
+// -o naming standard output's own file writes where the caller's
+// redirection put it: appended to a log, never reopened at its start or cut.
+TEST_F(HostProgram, WritesToStandardOutputWhereItAlreadyGoes) {
+    const std::string log = work_ + "/run.log";
+    const std::string expected = "earlier\n" + script({"C:", "cd \\ART", "korvid LOGO.ANS"});
+    for (const char* output : {"-", "/dev/stdout", "/dev/fd/1", "run.log"}) {
+        SCOPED_TRACE(output);
+        write_file(log, "earlier\n");
+        const ProgramResult result =
+            run_program({"sh", "-c", "\"$0\" -m \"$1\" -o \"$2\" 'C:\\ART\\LOGO.ANS' >> run.log",
+                         MKLAUNCH_BINARY, "C:" + root_, output},
+                        work_, {"HOME=" + home_});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(log), expected);
+    }
 }
 
 TEST_F(HostProgram, StopsAtAUsageError) {
     const std::vector<std::string> cases[] = {
         {"--bogus", "X.ANS"},
-        {"-h"},
         {"-X.ANS"},
+        {"A.ANS", "B.ANS"},
+        {"-f", "A.ANS", "B.ANS"},
+        {"-f", "A.ANS", "-f", "B.ANS"},
+        {"-f", ""},
+        {"--conf"},
+        {"--conf", "", "X"},
         {"-m", root_, "X"},
         {"-m", "C:"},
         {"-m", "1:" + root_, "X"},
@@ -352,9 +628,10 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
         std::string starts;
     };
     const std::string usage =
-        "usage: mklaunch [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n";
+        "usage: mklaunch [--conf FILE]... [-m X:DIR]... [-o FILE] -f HOSTPATH\n";
     const Case cases[] = {
         {{"--help"}, usage},
+        {{"-h"}, usage},
         {{"/?", "C:\\ART\\LOGO.ANS"}, usage},
         {{"C:\\ART\\LOGO.ANS", "--help"}, usage},
         {{"--version"}, "mklaunch " MKLAUNCH_VERSION "\n"},
@@ -378,11 +655,27 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
     EXPECT_EQ(run({"--version"}).out, kVersionText);
     // Every option is in the usage.
     const std::string help = run({"--help"}).out;
-    for (const char* option : {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--help",
-                               "--version", "-m,", "-f,", "-o,", "--  "}) {
+    for (const char* option :
+         {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--conf=FILE", "--mounts", "--help",
+          "--version", "-m,", "-f,", "-o,", "-h,", "--  "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
-    // An answer that cannot be written is a failure.
+}
+
+// /dev/full as the device it should be, every write to it failing as on a
+// full disk; a test that needs it is skipped where it is anything else, and
+// never creates it.
+bool have_dev_full() {
+    struct stat status {};
+    return stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): GTEST_SKIP returns from the test
+#define NEEDS_DEV_FULL() \
+    if (!have_dev_full()) GTEST_SKIP() << "/dev/full is not a character device here"
+
+TEST_F(HostProgram, FailsWhenItsAnswerCannotBeWritten) {
+    NEEDS_DEV_FULL();
     const ProgramResult full =
         run_program({"sh", "-c", "\"$0\" --version > /dev/full", MKLAUNCH_BINARY}, work_);
     EXPECT_EQ(full.status, 1);
@@ -451,14 +744,29 @@ TEST_F(HostProgram, RefusesAFifoAtOnce) {
     }
 }
 
-// Every write to /dev/full fails as on a full disk.
-TEST_F(HostProgram, TakesBackAScriptThatCouldNotBeWritten) {
+// A failed write to a device leaves the device, and a link to it, as they
+// were: only a regular file the run wrote is removed.
+TEST_F(HostProgram, LeavesADeviceItCouldNotWrite) {
+    NEEDS_DEV_FULL();
     ASSERT_EQ(symlink("/dev/full", script_path_.c_str()), 0);
     const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "mklaunch: cannot write PROCESS.BAT: No space left on device\n");
-    EXPECT_FALSE(exists(script_path_));
+    struct stat status {};
+    ASSERT_EQ(lstat(script_path_.c_str(), &status), 0) << "the link was removed";
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    for (const char* output : {"/dev/full", "/dev/stdout"}) {
+        SCOPED_TRACE(output);
+        const ProgramResult direct =
+            run_program({"sh", "-c", "\"$0\" -m \"$1\" -o \"$2\" 'C:\\ART\\LOGO.ANS' > /dev/full",
+                         MKLAUNCH_BINARY, "C:" + root_, output},
+                        work_, {"HOME=" + home_});
+        EXPECT_EQ(direct.status, 1);
+        EXPECT_TRUE(have_dev_full()) << "the device was removed";
+        ASSERT_EQ(lstat("/dev/stdout", &status), 0) << "the system's link was removed";
+    }
 }
 
 // The text without the lines that a --coverage build's runtime adds about
@@ -488,6 +796,7 @@ TEST(HostProgramUnprivileged, LeavesNothingOfAShortWrite) {
     const std::string locked_dir = work + "/LOCKED";
     const std::string program = scratch.path() + "/mklaunch";
     make_dirs(work);
+    make_dirs(root + "/ART");
     std::filesystem::copy_file(MKLAUNCH_BINARY, program);
     struct Case {
         const char* what;

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace mklaunch {
 namespace {
@@ -59,6 +62,12 @@ bool is_dos_name(const char* name, size_t length) {
     return dot >= 1 && dot <= 8 && (dot == length || (extension >= 1 && extension <= 3));
 }
 
+void refuse_long_name(const char* name, size_t length, Message& problem) {
+    problem.clear().add('\'').add(name, length).add('\'');
+    problem.add(" is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name ")
+        .add("that depends on the folder's listing, so no script can name it; rename it");
+}
+
 bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
     const auto too_long = [&] {
         problem.clear().add(path).add(": ").add(std::strerror(ENAMETOOLONG));
@@ -101,72 +110,104 @@ bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
     return true;
 }
 
-bool DosboxDrives::mount(char letter, const char* dir, Message& problem) {
+Message& add_source(Message& message, const MountSource& source) {
+    if (source.file == nullptr) return message.add("-m");
+    return message.add(source.file).add(':').add_number(source.line);
+}
+
+const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
+    const auto index = static_cast<unsigned char>((letter | 0x20) - 'a');
+    return index < kDriveCount ? &drives_[index] : nullptr;
+}
+
+bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source,
+                         Message& problem) {
     Message expanded;  // room for more than a path, so realpath says when it is too long
     const char* home = std::getenv("HOME");
     if (dir[0] == '~' && (dir[1] == '\0' || dir[1] == '/') && home != nullptr) {
         dir = expanded.add(home).add(dir + 1).text();
     }
-    if (count_ == kMaxMounts) {  // one mount a letter: never reached from the command line
-        problem.clear().add(dir).add(": cannot mount as drive ").add(letter).add(": no drive left");
-        return false;
-    }
-    Mount& mount = mounts_[count_];
+    Drive mounted;
     struct stat status {};
     int error = 0;
-    if (realpath(dir, mount.dir) == nullptr || stat(mount.dir, &status) != 0) {
+    if (realpath(dir, mounted.dir) == nullptr || stat(mounted.dir, &status) != 0) {
         error = errno;
     } else if (!S_ISDIR(status.st_mode)) {
         error = ENOTDIR;
     }
     if (error != 0) {
-        problem.clear().add(dir).add(": cannot mount as drive ").add(letter).add(": ");
+        problem.clear().add(dir).add(": cannot mount as drive ");
+        problem.add(static_cast<char>(letter & ~0x20)).add(": ");
         problem.add(std::strerror(error));
         return false;
     }
-    mount.letter = static_cast<char>(letter & ~0x20);
-    mount.length = std::strcmp(mount.dir, "/") == 0 ? 0 : std::strlen(mount.dir);
-    ++count_;
+    mounted.kind = Kind::kFolder;
+    mounted.length = std::strcmp(mounted.dir, "/") == 0 ? 0 : std::strlen(mounted.dir);
+    mounted.source = source;
+    drives_[drive(letter) - drives_] = mounted;
     return true;
 }
 
-void DosboxDrives::mount_root_as_c() {
-    Mount& root = mounts_[count_++];
-    root.letter = 'C';
-    root.dir[0] = '/';
-    root.dir[1] = '\0';
-    root.length = 0;
+void DosboxDrives::mount_image(char letter, const MountSource& source) {
+    Drive& image = drives_[drive(letter) - drives_];
+    image = Drive{};
+    image.kind = Kind::kImage;
+    image.source = source;
+}
+
+void DosboxDrives::mount_relative(char letter, const char* dir, const MountSource& source) {
+    Drive& relative = drives_[drive(letter) - drives_];
+    relative = Drive{};
+    relative.kind = Kind::kRelative;
+    const size_t length = std::min(std::strlen(dir), sizeof relative.dir - 1);
+    std::memcpy(relative.dir, dir, length);  // for the message; a longer one is cut
+    relative.source = source;
+}
+
+void DosboxDrives::unmount(char letter) {
+    drives_[drive(letter) - drives_] = Drive{};
+}
+
+bool DosboxDrives::empty() const {
+    return std::all_of(std::begin(drives_), std::end(drives_),
+                       [](const Drive& d) { return d.kind == Kind::kNone; });
 }
 
 bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
-    const Mount* deepest = nullptr;
-    for (size_t i = 0; i < count_; ++i) {
-        const Mount& candidate = mounts_[i];
-        const char after = host_path[candidate.length];
-        if (std::strncmp(host_path, candidate.dir, candidate.length) == 0 &&
-            (after == '\0' || after == '/') &&
-            (deepest == nullptr || candidate.length > deepest->length)) {
+    const std::string_view path(host_path);
+    const Drive* deepest = nullptr;
+    char letter = '\0';
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        const Drive& candidate = drives_[i];
+        if (candidate.kind != Kind::kFolder) continue;
+        // The folder's own path, then a separator or the end: "/dos" holds
+        // "/dos/ART" but not "/dosx".
+        const std::string_view folder(candidate.dir, candidate.length);
+        if (path.substr(0, folder.size()) != folder) continue;
+        if (path.size() > folder.size() && path[folder.size()] != '/') continue;
+        if (deepest == nullptr || candidate.length > deepest->length) {
             deepest = &candidate;
+            letter = static_cast<char>('A' + i);
         }
     }
     if (deepest == nullptr) {
         problem.clear().add(host_path).add(" is outside every mounted folder");
         return false;
     }
-    place.drive = deepest->letter;
+    place.drive = letter;
     size_t end = 0;
-    for (const char* name = host_path + deepest->length; *name != '\0';) {
-        ++name;  // the '/' before it
-        const size_t length = std::strcspn(name, "/");
-        if (!is_dos_name(name, length)) {
-            problem.clear().add('\'').add(name, length).add('\'');
-            problem.add(" is not a DOS 8.3 name; DOSBox shows it under another name");
+    for (std::string_view rest = path.substr(deepest->length); !rest.empty();) {
+        rest.remove_prefix(1);  // the '/' before the name
+        const std::string_view name = rest.substr(0, rest.find('/'));
+        rest.remove_prefix(name.size());
+        if (name.empty()) continue;  // the root itself, "/"
+        if (!is_dos_name(name.data(), name.size())) {
+            refuse_long_name(name.data(), name.size(), problem);
             return false;
         }
         if (end != 0) place.path[end++] = '\\';
-        std::memcpy(place.path + end, name, length);  // no longer than host_path
-        end += length;
-        name += length;
+        std::memcpy(place.path + end, name.data(), name.size());  // no longer than host_path
+        end += name.size();
     }
     place.path[end] = '\0';
     return true;

@@ -1,12 +1,18 @@
 // mklaunch: writes PROCESS.BAT, a batch file that runs the viewer on one
 // file, for DOSBox's drives.
+#include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "launcher/run.h"
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
+#include "platform/posix/dos_target.h"
+#include "platform/posix/dosbox_config.h"
 #include "platform/posix/dosbox_drives.h"
 #include "platform/posix/options.h"
 #include "platform/posix/posix_platform.h"
@@ -17,28 +23,36 @@ namespace {
 using mklaunch::Message;
 
 constexpr char kUsage[] =
-    "usage: mklaunch [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n"
-    "       mklaunch [-m X:DIR]... [-o FILE] -f HOSTPATH\n"
-    "       mklaunch --help | /? | --version\n"
+    "usage: mklaunch [--conf FILE]... [-m X:DIR]... [-o FILE] -f HOSTPATH\n"
+    "       mklaunch [--conf FILE]... [-m X:DIR]... [-o FILE] [--] [drive:][path]filename\n"
+    "       mklaunch [--conf FILE]... [-m X:DIR]... --mounts\n"
+    "       mklaunch -h | --help | /? | --version\n"
     "\n"
     "Writes PROCESS.BAT into the working directory: a DOS batch file that changes\n"
-    "to the file's drive and directory, runs korvid on the file and changes back\n"
-    "to the working directory, as DOSBox shows its mounted folders. The path is\n"
-    "DOS text, taken apart as MKLAUNCH.COM does; the file need not exist.\n"
+    "to the file's drive and directory in DOSBox, runs korvid on the file and\n"
+    "changes back to the working directory. The drives are the folders that the\n"
+    "MOUNT lines of DOSBox's configuration name: ~/.dosbox/dosbox-0.74-3.conf,\n"
+    "unless --conf or -m names others. The working directory must lie on one,\n"
+    "every name below its folder a DOS 8.3 name.\n"
     "\n"
+    "  -f, --file=HOSTPATH  the target as a host file, turned into its DOS path\n"
+    "      --conf=FILE      take the drives from the MOUNT lines of FILE's\n"
+    "                       [autoexec] section (repeatable, read in order)\n"
     "  -m, --mount=X:DIR    the host folder DIR is drive X:, as DOSBox's\n"
-    "                       'mount x DIR' shows it (repeatable; without any,\n"
-    "                       the root is C:); the working directory must lie\n"
-    "                       in one, below it every name a DOS 8.3 name\n"
-    "  -f, --file=HOSTPATH  the target as a host path, turned into its DOS path\n"
+    "                       'mount x DIR' makes it (repeatable; in place of\n"
+    "                       what a configuration mounts as X:)\n"
+    "      --mounts         show each drive, its folder and where it was named,\n"
+    "                       and write nothing\n"
     "  -o, --output=FILE    write the script to FILE ('-': standard output)\n"
-    "      --help, /?       show this text\n"
+    "  -h, --help, /?       show this text\n"
     "      --version        show the version\n"
-    "  --                   take the next argument as the path, even if it\n"
+    "  --                   take the next argument as the DOS path, even if it\n"
     "                       starts with -\n"
     "\n"
-    "An existing script whose name matches in any case is the one rewritten.\n"
-    "Example, in ~/dos/MENU:  mklaunch -m C:~/dos 'C:\\ART\\LOGO.ANS'\n"
+    "A DOS path typed in place of -f must be one that DOSBox can follow: 8.3\n"
+    "names on a mounted drive. The file need not exist. An existing script whose\n"
+    "name matches in any case is the one rewritten.\n"
+    "Example, in ~/dos/MENU:  mklaunch -f ../ART/LOGO.ANS\n"
     "\n"
     "Exit status: 0 when the script was written, 1 when it was not (the reason\n"
     "is on standard error), 2 for a usage error.\n";
@@ -61,12 +75,87 @@ int refuse(const Message& problem) {
     return mklaunch::kScriptNotWritten;
 }
 
-// Whether the split takes dos_path whole: no more than it looks at, and a
-// directory no longer than it keeps.
-bool split_takes_whole(const char* dos_path) {
-    const size_t length = std::strlen(dos_path);
-    const size_t dir_length = static_cast<size_t>(std::strrchr(dos_path, '\\') - dos_path) - 1;
-    return length <= 80 && dir_length < sizeof mklaunch::PathParts::dir;
+// A script name that DOSBox's shell runs by name: an 8.3 name with the
+// extension BAT, in any case.
+bool is_batch_name(const char* output) {
+    const char* slash = std::strrchr(output, '/');
+    const std::string_view name(slash != nullptr ? slash + 1 : output);
+    return mklaunch::is_dos_name(name.data(), name.size()) && name.size() > 4 &&
+           strcasecmp(name.data() + name.size() - 4, ".BAT") == 0;
+}
+
+// The drives the run knows: those of the configuration files, in order,
+// then -m's, each in place of what a file gave its letter. With neither,
+// the user's own DOSBox configuration, if there is one. False, having
+// said why, when a file cannot be read, a drive cannot be mounted, or no
+// drive is known; status is then the exit status.
+bool gather_drives(const mklaunch::Options& options, mklaunch::DosboxDrives& drives, int& status) {
+    static Message problem;
+    status = mklaunch::kScriptNotWritten;
+    static Message default_config;
+    const char* home = std::getenv("HOME");
+    if (options.config_count == 0 && options.mount_count == 0 && home != nullptr &&
+        home[0] != '\0') {
+        default_config.add(home).add(mklaunch::kDefaultDosboxConfig);
+        if (!mklaunch::read_dosbox_config(default_config.text(), drives, problem) &&
+            errno != ENOENT) {
+            problem.say();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < options.config_count; ++i) {
+        if (!mklaunch::read_dosbox_config(options.configs[i], drives, problem)) {
+            problem.say();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < options.mount_count; ++i) {
+        const mklaunch::Options::Mount& mount = options.mounts[i];
+        if (!drives.mount(mount.letter, mount.dir, {}, problem)) {
+            problem.say();
+            return false;
+        }
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const mklaunch::DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind != mklaunch::DosboxDrives::Kind::kRelative) continue;
+        problem.clear();
+        mklaunch::add_source(problem, drive.source).add(": drive ").add(letter).add(": is '");
+        problem.add(drive.dir).add("', a folder relative to wherever DOSBox starts; give it as ");
+        problem.add("-m ").add(letter).add(":DIR");
+        problem.say();
+        return false;
+    }
+    if (!drives.empty()) return true;
+
+    status = mklaunch::kUsageError;
+    problem.clear().add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
+    if (options.config_count > 0) {
+        problem.add("no MOUNT line in --conf's files");
+    } else if (default_config.size() == 0) {
+        problem.add("HOME is not set, so no DOSBox configuration was read");
+    } else {
+        problem.add("no MOUNT line in ").add(default_config.text());
+    }
+    problem.add(')');
+    mklaunch::usage_error(problem.text());
+    return false;
+}
+
+// Prints the drive map, each drive with its host folder and where it was
+// named.
+int show_mounts(const mklaunch::DosboxDrives& drives) {
+    static Message map;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const mklaunch::DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind == mklaunch::DosboxDrives::Kind::kNone) continue;
+        map.add(letter).add(": ");
+        map.add(drive.kind == mklaunch::DosboxDrives::Kind::kImage ? "(a disk image)"
+                : drive.length == 0                                ? "/"
+                                                                   : drive.dir);
+        mklaunch::add_source(map.add("  from "), drive.source).add('\n');
+    }
+    return show(map.text());
 }
 
 // Where the working directory is as DOSBox shows it.
@@ -82,21 +171,6 @@ bool locate_here(const mklaunch::DosboxDrives& drives, mklaunch::DosPlace& here,
     return false;
 }
 
-// The DOS path of a host file, as DOSBox shows it.
-bool dos_path_of(const mklaunch::DosboxDrives& drives, const char* file, Message& dos_path,
-                 Message& problem) {
-    char host_path[PATH_MAX];
-    static mklaunch::DosPlace place;
-    if (!mklaunch::physical_path(file, host_path, problem) ||
-        !drives.locate(host_path, place, problem)) {
-        return false;
-    }
-    dos_path.add(place.drive).add(":\\").add(place.path);
-    if (split_takes_whole(dos_path.text())) return true;
-    problem.add(file).add(" is too deep for DOS: ").add(dos_path.text());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,23 +180,35 @@ int main(int argc, char** argv) {
     if (options.request == mklaunch::Options::Request::kVersion) return show(kVersion);
 
     static mklaunch::DosboxDrives drives;
-    static Message problem;
-    for (size_t i = 0; i < options.mount_count; ++i) {
-        const mklaunch::Options::Mount& mount = options.mounts[i];
-        if (!drives.mount(mount.letter, mount.dir, problem)) return refuse(problem);
-    }
-    if (drives.empty()) drives.mount_root_as_c();
+    int status = 0;
+    if (!gather_drives(options, drives, status)) return status;
+    if (options.request == mklaunch::Options::Request::kMounts) return show_mounts(drives);
 
     // The run returns to the working directory as DOSBox shows it.
+    static Message problem;
     static mklaunch::DosPlace here;
     if (!locate_here(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
     static Message dos_target;
+    static Message warning;
     if (options.file != nullptr) {
-        if (!dos_path_of(drives, options.file, dos_target, problem)) return refuse(problem);
+        if (!mklaunch::dos_path_of(drives, options.file, dos_target, problem)) {
+            return refuse(problem);
+        }
         target = dos_target.text();
+    } else if (!mklaunch::check_typed_path(drives, here, target, problem, warning)) {
+        return refuse(problem);
     }
 
-    mklaunch::PosixPlatform os(here.drive, here.path, options.output);
+    if (options.output != nullptr && !mklaunch::names_standard_output(options.output) &&
+        !is_batch_name(options.output)) {
+        Message()
+            .add("warning: DOSBox cannot run ")
+            .add(options.output)
+            .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
+            .say();
+    }
+    mklaunch::PosixPlatform os(here.drive, here.path, options.output, target);
+    if (warning.size() > 0) os.warn_when_written(warning.text());
     return mklaunch::run(os, target);
 }

@@ -21,9 +21,19 @@ Message& Message::add(const char* piece) {
     return add(piece, std::strlen(piece));
 }
 
-Message& Message::clear() {
-    size_ = 0;
-    text_[0] = '\0';
+Message& Message::add_number(size_t number) {
+    char digits[20];
+    size_t count = 0;
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    return add(digits + sizeof digits - count, count);
+}
+
+Message& Message::cut(size_t size) {
+    if (size < size_) size_ = size;
+    text_[size_] = '\0';
     return *this;
 }
 

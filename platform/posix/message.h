@@ -13,14 +13,19 @@ public:
     Message& add(const char* piece, size_t length);
     Message& add(const char* piece);
     Message& add(char c) { return add(&c, 1); }
+    Message& add_number(size_t number);
 
     // Starts again with nothing.
-    Message& clear();
+    Message& clear() { return cut(0); }
+
+    // Keeps the first size bytes, fewer if it holds fewer.
+    Message& cut(size_t size);
 
     // Writes "mklaunch: ", the message and a line feed to standard error.
     void say() const;
 
     [[nodiscard]] const char* text() const { return text_; }
+    [[nodiscard]] size_t size() const { return size_; }
 
 private:
     char text_[2 * PATH_MAX + 200] = {};

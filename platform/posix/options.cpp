@@ -7,20 +7,29 @@
 #include "platform/posix/message.h"
 
 namespace mklaunch {
-namespace {
 
-// The leading ":" has a missing value reported apart from an unknown option.
-constexpr char kShortOptions[] = ":m:f:o:";
-constexpr option kLongOptions[] = {
-    {"mount", required_argument, nullptr, 'm'},  {"file", required_argument, nullptr, 'f'},
-    {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'H'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
-};
-
-bool usage_error(const char* what, const char* argument) {
-    Message().add(what).add(argument).add("\nTry 'mklaunch --help' for more information.").say();
+bool usage_error(const char* what) {
+    Message().add(what).add("\nTry 'mklaunch --help' for more information.").say();
     return false;
 }
+
+namespace {
+
+// Long options without a short form.
+enum : int { kConfOption = 256, kMountsOption, kVersionOption };
+
+// The leading ":" has a missing value reported apart from an unknown option.
+constexpr char kShortOptions[] = ":m:f:o:h";
+constexpr option kLongOptions[] = {
+    {"mount", required_argument, nullptr, 'm'},
+    {"file", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"conf", required_argument, nullptr, kConfOption},
+    {"mounts", no_argument, nullptr, kMountsOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
 
 bool is_letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -29,16 +38,40 @@ bool is_letter(char c) {
 // "X:DIR", a drive letter of its own and a folder.
 bool add_mount(const char* value, Options& options) {
     if (!is_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
-        return usage_error("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ",
-                           value);
+        return usage_error(
+            Message()
+                .add("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ")
+                .add(value)
+                .text());
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {
-            return usage_error("a drive is mounted twice: ", value);
+            return usage_error(Message().add("a drive is mounted twice: ").add(value).text());
         }
     }
     options.mounts[options.mount_count++] = {value[0], value + 2};
     return true;
+}
+
+bool add_config(const char* value, Options& options) {
+    if (value[0] == '\0') return usage_error("--conf wants a file name");
+    if (options.config_count == Options::kMaxConfigs) {
+        return usage_error("too many --conf files");
+    }
+    options.configs[options.config_count++] = value;
+    return true;
+}
+
+// A run writes one script for one target; a menu with several entries
+// runs mklaunch once for each.
+bool one_target_only(const char* first, const char* second) {
+    return usage_error(Message()
+                           .add("one target per run, and '")
+                           .add(first)
+                           .add("' and '")
+                           .add(second)
+                           .add("' were given; run mklaunch once for each, with -o NAME.BAT")
+                           .text());
 }
 
 }  // namespace
@@ -53,33 +86,48 @@ bool parse_options(int argc, char** argv, Options& options) {
                 if (!add_mount(optarg, options)) return false;
                 break;
             case 'f':
+                if (optarg[0] == '\0') return usage_error("-f wants the host path of a file");
+                if (options.file != nullptr) return one_target_only(options.file, optarg);
                 options.file = optarg;
                 break;
             case 'o':
-                if (optarg[0] == '\0') return usage_error("-o wants a file name", "");
+                if (optarg[0] == '\0') return usage_error("-o wants a file name");
                 options.output = optarg;
                 break;
-            case 'H':
+            case kConfOption:
+                if (!add_config(optarg, options)) return false;
+                break;
+            case kMountsOption:
+                options.request = Options::Request::kMounts;
+                break;
+            case 'h':
                 options.request = Options::Request::kHelp;
                 return true;
-            case 'V':
+            case kVersionOption:
                 options.request = Options::Request::kVersion;
                 return true;
             case ':':
-                return usage_error("an option wants a value: ", argv[optind - 1]);
+                return usage_error(
+                    Message().add("an option wants a value: ").add(argv[optind - 1]).text());
             default: {
                 const char short_option[] = {'-', static_cast<char>(optopt), '\0'};
-                return usage_error("unknown option: ",
-                                   optopt != 0 ? short_option : argv[optind - 1]);
+                return usage_error(Message()
+                                       .add("unknown option: ")
+                                       .add(optopt != 0 ? short_option : argv[optind - 1])
+                                       .text());
             }
         }
     }
-    // Arguments after the path are ignored, as by MKLAUNCH.COM.
-    if (optind < argc) options.path = argv[optind];
-    if (options.path != nullptr && std::strcmp(options.path, "/?") == 0) {
+    // "/?" as the first argument is the usage, as on DOS; '?' is in no DOS
+    // file name, so no path is lost to it.
+    if (optind < argc && std::strcmp(argv[optind], "/?") == 0) {
         options.request = Options::Request::kHelp;
-    } else if (options.path != nullptr && options.file != nullptr) {
-        return usage_error("give the target as a DOS path or with -f, not both", "");
+        return true;
+    }
+    if (optind < argc) {
+        const char* first = options.file != nullptr ? options.file : argv[optind++];
+        if (optind < argc) return one_target_only(first, argv[optind]);
+        if (options.file == nullptr) options.path = first;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "launcher/run.h"
 #include "platform/posix/message.h"
+#include "platform/posix/refusal.h"
 
 namespace mklaunch {
 namespace {
@@ -107,8 +108,16 @@ int ready_existing(int fd, bool& regular) {
 
 }  // namespace
 
+bool names_standard_output(const char* output) {
+    if (std::strcmp(output, "-") == 0) return true;
+    struct stat named {};
+    struct stat out {};
+    return stat(output, &named) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
+
 bool PosixPlatform::create_file(const char* name) {
-    to_stdout_ = output_ != nullptr && std::strcmp(output_, "-") == 0;
+    to_stdout_ = output_ != nullptr && names_standard_output(output_);
     if (to_stdout_) {
         copy_text(path_, "standard output", sizeof "standard output" - 1);
         file_ = STDOUT_FILENO;
@@ -123,7 +132,7 @@ bool PosixPlatform::open_script() {
     if (fd >= 0) {
         file_ = fd;
         cut_at_close_ = false;
-        return true;
+        return remember_file();
     }
     if (errno != EEXIST) return fail(errno);
 
@@ -141,6 +150,21 @@ bool PosixPlatform::open_script() {
     }
     file_ = fd;
     cut_at_close_ = regular;
+    return remember_file();
+}
+
+// Notes which file the descriptor is, so that a failed run removes that
+// one only.
+bool PosixPlatform::remember_file() {
+    struct stat status {};
+    if (fstat(file_, &status) != 0) {
+        const int error = errno;
+        close(file_);
+        file_ = -1;
+        return fail(error);
+    }
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
     return true;
 }
 
@@ -179,8 +203,16 @@ bool PosixPlatform::close_file() {
     return cut || fail(cut_error);
 }
 
+// Only the regular file that path_ itself names and that the run wrote is
+// removed. A regular file reached through a symbolic link was emptied
+// through the descriptor and stays, as does the link; a device, or what
+// was put in its place since, is never touched.
 void PosixPlatform::remove_file(const char* /*name*/) {
-    if (!to_stdout_) unlink(path_);
+    struct stat status {};
+    if (to_stdout_ || lstat(path_, &status) != 0) return;
+    if (S_ISREG(status.st_mode) && status.st_dev == device_ && status.st_ino == inode_) {
+        unlink(path_);
+    }
 }
 
 // Messages go to standard error at once.
@@ -199,8 +231,7 @@ void PosixPlatform::report(Failure failure) {
             message.add("cannot write ").add(script).add(": ").add(reason(error_));
             break;
         case Failure::kInvalidPath:
-            message.add("not written: the path or the working directory holds a character, ")
-                .add("drive or name that would change what a batch line does");
+            explain_refusal(target_, directory_, message);
             break;
     }
     message.say();
@@ -218,6 +249,7 @@ bool write_all(int fd, const char* bytes, size_t count) {
 }
 
 void PosixPlatform::end(int status) {
+    if (status == kScriptWritten && warning_ != nullptr) Message().add(warning_).say();
     std::exit(status);
 }
 

@@ -4,6 +4,7 @@
 #define MKLAUNCH_PLATFORM_POSIX_POSIX_PLATFORM_H
 
 #include <limits.h>
+#include <sys/types.h>
 
 #include "platform/platform.h"
 
@@ -13,14 +14,21 @@ namespace mklaunch {
 // writes. False when a write fails.
 bool write_all(int fd, const char* bytes, size_t count);
 
+// Whether output (-o's value) means standard output: "-", or a name of
+// the file that standard output already is (/dev/stdout, /dev/fd/1, the
+// file it was redirected to). The script then goes out where the caller's
+// redirection put it, never reopened at offset 0 nor cut.
+bool names_standard_output(const char* output);
+
 class PosixPlatform final : public Platform {
 public:
     // drive and directory are where the run is in DOS ("MENU\SUB", empty at
     // the root). output is the script's host path in place of the name the
     // run gives, "-" for standard output, or null for that name in the
-    // working directory.
-    PosixPlatform(char drive, const char* directory, const char* output)
-        : drive_(drive), directory_(directory), output_(output) {}
+    // working directory. target is the DOS path the run is given, for the
+    // reason of a refusal.
+    PosixPlatform(char drive, const char* directory, const char* output, const char* target)
+        : drive_(drive), directory_(directory), output_(output), target_(target) {}
 
     char current_drive_letter() override;
     bool current_directory(char* dir, size_t capacity) override;
@@ -33,16 +41,24 @@ public:
     void report(Failure failure) override;
     [[noreturn]] void end(int status) override;
 
+    // A warning (without "mklaunch: ") to give once the script is written.
+    void warn_when_written(const char* warning) { warning_ = warning; }
+
 private:
     bool choose_path(const char* name);
     bool open_script();
+    bool remember_file();
     bool fail(int error);
 
     const char drive_;
     const char* const directory_;
     const char* const output_;
+    const char* const target_;
+    const char* warning_ = nullptr;
     char path_[PATH_MAX] = {};  // the script's, once chosen
     int file_ = -1;
+    dev_t device_ = 0;  // of the file opened at path_, to remove only that one
+    ino_t inode_ = 0;
     bool to_stdout_ = false;
     bool cut_at_close_ = false;  // an existing file, to be cut to written_ at the close
     size_t written_ = 0;         // bytes written to file_

@@ -1,0 +1,18 @@
+// Why the script refuses a target or a working directory, in words that
+// name what is refused and where it is.
+#ifndef MKLAUNCH_PLATFORM_POSIX_REFUSAL_H
+#define MKLAUNCH_PLATFORM_POSIX_REFUSAL_H
+
+#include "platform/posix/message.h"
+
+namespace mklaunch {
+
+// Sets message to why the script for target (DOS text, null for none),
+// returning to current_dir, was refused: the first character that would
+// change what a batch line does and the name that holds it, a drive that
+// is not a letter, a network name or the directory "-".
+void explain_refusal(const char* target, const char* current_dir, Message& message);
+
+}  // namespace mklaunch
+
+#endif

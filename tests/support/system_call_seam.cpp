@@ -1,0 +1,108 @@
+// Stand-ins for write, close and ftruncate, linked into a test build of the
+// host program with -Wl,--wrap=write -Wl,--wrap=close -Wl,--wrap=ftruncate,
+// so that the program's own error paths run against the real system.
+//
+// MKLAUNCH_FAULTS orders what each call on a file (descriptors from 3 on;
+// standard input, output and error pass through) does, one word a call:
+//   "write=eintr,short,enospc close=eio ftruncate=eio"
+// pass: the real call; zero: a write that writes nothing and returns 0;
+// short: a write of half the bytes; eintr, enospc, eio: fail with that
+// errno without doing anything (a close that fails with eio closes the
+// descriptor first, as Linux does). Calls past a list pass through.
+#include <errno.h>
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+
+extern "C" {
+ssize_t __real_write(int fd, const void* bytes, size_t count);
+int __real_close(int fd);
+int __real_ftruncate(int fd, off_t length);
+ssize_t __wrap_write(int fd, const void* bytes, size_t count);
+int __wrap_close(int fd);
+int __wrap_ftruncate(int fd, off_t length);
+}
+
+namespace {
+
+enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio };
+
+// The action for the next call of function on a file.
+Fault next_fault(const char* function) {
+    static unsigned write_calls;
+    static unsigned close_calls;
+    static unsigned ftruncate_calls;
+    unsigned* calls = strcmp(function, "write") == 0   ? &write_calls
+                      : strcmp(function, "close") == 0 ? &close_calls
+                                                       : &ftruncate_calls;
+    const unsigned call = (*calls)++;
+    const char* faults = getenv("MKLAUNCH_FAULTS");
+    if (faults == nullptr) return Fault::kPass;
+    const size_t name_length = strlen(function);
+    for (const char* at = faults; (at = strstr(at, function)) != nullptr; at += name_length) {
+        if ((at != faults && at[-1] != ' ') || at[name_length] != '=') continue;
+        const char* word = at + name_length + 1;
+        for (unsigned i = 0; i < call; ++i) {
+            word += strcspn(word, ", ");
+            if (*word != ',') return Fault::kPass;
+            ++word;
+        }
+        const size_t length = strcspn(word, ", ");
+        const auto is = [&](const char* name) {
+            return length == strlen(name) && strncmp(word, name, length) == 0;
+        };
+        if (is("zero")) return Fault::kZero;
+        if (is("short")) return Fault::kShort;
+        if (is("eintr")) return Fault::kEintr;
+        if (is("enospc")) return Fault::kEnospc;
+        if (is("eio")) return Fault::kEio;
+        if (is("pass")) return Fault::kPass;
+        abort();  // a word the test did not mean
+    }
+    return Fault::kPass;
+}
+
+// Sets errno for a failing fault; false for one that does not fail.
+bool fails(Fault fault) {
+    switch (fault) {
+        case Fault::kEintr:
+            errno = EINTR;
+            return true;
+        case Fault::kEnospc:
+            errno = ENOSPC;
+            return true;
+        case Fault::kEio:
+            errno = EIO;
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr int kFirstFile = 3;
+
+}  // namespace
+
+ssize_t __wrap_write(int fd, const void* bytes, size_t count) {
+    if (fd < kFirstFile) return __real_write(fd, bytes, count);
+    const Fault fault = next_fault("write");
+    if (fails(fault)) return -1;
+    if (fault == Fault::kZero) return 0;
+    if (fault == Fault::kShort) count = count / 2;
+    return __real_write(fd, bytes, count);
+}
+
+int __wrap_close(int fd) {
+    if (fd < kFirstFile) return __real_close(fd);
+    const Fault fault = next_fault("close");
+    if (fault == Fault::kPass) return __real_close(fd);
+    __real_close(fd);
+    return fails(fault) ? -1 : 0;
+}
+
+int __wrap_ftruncate(int fd, off_t length) {
+    if (fd < kFirstFile) return __real_ftruncate(fd, length);
+    const Fault fault = next_fault("ftruncate");
+    return fails(fault) ? -1 : __real_ftruncate(fd, length);
+}
