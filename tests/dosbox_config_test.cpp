@@ -30,6 +30,12 @@ std::string described(const DosboxDrives& drives) {
 }
 
 class DosboxConfig : public ::testing::Test {
+public:
+    DosboxConfig(const DosboxConfig&) = delete;
+    DosboxConfig& operator=(const DosboxConfig&) = delete;
+    DosboxConfig(DosboxConfig&&) = delete;
+    DosboxConfig& operator=(DosboxConfig&&) = delete;
+
 protected:
     DosboxConfig() {
         testing::make_dirs(dos_);
@@ -46,10 +52,6 @@ protected:
             setenv("HOME", old_home_.c_str(), 1);
         }
     }
-    DosboxConfig(const DosboxConfig&) = delete;
-    DosboxConfig& operator=(const DosboxConfig&) = delete;
-    DosboxConfig(DosboxConfig&&) = delete;
-    DosboxConfig& operator=(DosboxConfig&&) = delete;
 
     ScratchDir scratch_;
     const std::string dos_ = scratch_.path() + "/dos";

@@ -4,8 +4,10 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace mklaunch {
 namespace {
@@ -47,10 +49,9 @@ bool same_word(const char* word, const char* wanted) {
 // The options of MOUNT and IMGMOUNT that take a value ("-t cdrom",
 // "-label ART", "-size 512,63,16,142"); the others stand alone.
 bool takes_value(const char* option) {
-    for (const char* with_value : {"-t", "-label", "-freesize", "-size", "-usecd", "-fs"}) {
-        if (same_word(option, with_value)) return true;
-    }
-    return false;
+    constexpr const char* kWithValue[] = {"-t", "-label", "-freesize", "-size", "-usecd", "-fs"};
+    return std::any_of(std::begin(kWithValue), std::end(kWithValue),
+                       [option](const char* with_value) { return same_word(option, with_value); });
 }
 
 // A drive as MOUNT takes it: a letter, with or without its colon.

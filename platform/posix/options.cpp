@@ -74,6 +74,29 @@ bool one_target_only(const char* first, const char* second) {
                            .text());
 }
 
+bool add_file(const char* value, Options& options) {
+    if (value[0] == '\0') return usage_error("-f wants the host path of a file");
+    if (options.file != nullptr) return one_target_only(options.file, value);
+    options.file = value;
+    return true;
+}
+
+// The arguments left after the options: the target's DOS path, if -f did
+// not give it.
+bool take_target(int count, char** arguments, Options& options) {
+    // "/?" as the first argument is the usage, as on DOS; '?' is in no DOS
+    // file name, so no path is lost to it.
+    if (count > 0 && std::strcmp(arguments[0], "/?") == 0) {
+        options.request = Options::Request::kHelp;
+        return true;
+    }
+    if (count == 0) return true;
+    if (options.file != nullptr) return one_target_only(options.file, arguments[0]);
+    if (count > 1) return one_target_only(arguments[0], arguments[1]);
+    options.path = arguments[0];
+    return true;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options) {
@@ -86,9 +109,7 @@ bool parse_options(int argc, char** argv, Options& options) {
                 if (!add_mount(optarg, options)) return false;
                 break;
             case 'f':
-                if (optarg[0] == '\0') return usage_error("-f wants the host path of a file");
-                if (options.file != nullptr) return one_target_only(options.file, optarg);
-                options.file = optarg;
+                if (!add_file(optarg, options)) return false;
                 break;
             case 'o':
                 if (optarg[0] == '\0') return usage_error("-o wants a file name");
@@ -118,18 +139,7 @@ bool parse_options(int argc, char** argv, Options& options) {
             }
         }
     }
-    // "/?" as the first argument is the usage, as on DOS; '?' is in no DOS
-    // file name, so no path is lost to it.
-    if (optind < argc && std::strcmp(argv[optind], "/?") == 0) {
-        options.request = Options::Request::kHelp;
-        return true;
-    }
-    if (optind < argc) {
-        const char* first = options.file != nullptr ? options.file : argv[optind++];
-        if (optind < argc) return one_target_only(first, argv[optind]);
-        if (options.file == nullptr) options.path = first;
-    }
-    return true;
+    return take_target(argc - optind, argv + optind, options);
 }
 
 }  // namespace mklaunch

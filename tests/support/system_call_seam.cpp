@@ -15,6 +15,8 @@
 #include <string.h>
 #include <sys/types.h>
 
+// The names the linker gives the real calls and expects of their stand-ins.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 ssize_t __real_write(int fd, const void* bytes, size_t count);
 int __real_close(int fd);
@@ -23,10 +25,37 @@ ssize_t __wrap_write(int fd, const void* bytes, size_t count);
 int __wrap_close(int fd);
 int __wrap_ftruncate(int fd, off_t length);
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
 enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio };
+
+// The fault a word of MKLAUNCH_FAULTS names.
+Fault fault_named(const char* word, size_t length) {
+    const struct {
+        const char* name;
+        Fault fault;
+    } kNames[] = {{"pass", Fault::kPass},   {"zero", Fault::kZero},     {"short", Fault::kShort},
+                  {"eintr", Fault::kEintr}, {"enospc", Fault::kEnospc}, {"eio", Fault::kEio}};
+    for (const auto& named : kNames) {
+        if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
+            return named.fault;
+        }
+    }
+    abort();  // a word the test did not mean
+}
+
+// The list of words after "function=" in faults, or null.
+const char* faults_of(const char* faults, const char* function) {
+    const size_t name_length = strlen(function);
+    for (const char* at = faults; (at = strstr(at, function)) != nullptr; at += name_length) {
+        if ((at == faults || at[-1] == ' ') && at[name_length] == '=') {
+            return at + name_length + 1;
+        }
+    }
+    return nullptr;
+}
 
 // The action for the next call of function on a file.
 Fault next_fault(const char* function) {
@@ -38,29 +67,14 @@ Fault next_fault(const char* function) {
                                                        : &ftruncate_calls;
     const unsigned call = (*calls)++;
     const char* faults = getenv("MKLAUNCH_FAULTS");
-    if (faults == nullptr) return Fault::kPass;
-    const size_t name_length = strlen(function);
-    for (const char* at = faults; (at = strstr(at, function)) != nullptr; at += name_length) {
-        if ((at != faults && at[-1] != ' ') || at[name_length] != '=') continue;
-        const char* word = at + name_length + 1;
-        for (unsigned i = 0; i < call; ++i) {
-            word += strcspn(word, ", ");
-            if (*word != ',') return Fault::kPass;
-            ++word;
-        }
-        const size_t length = strcspn(word, ", ");
-        const auto is = [&](const char* name) {
-            return length == strlen(name) && strncmp(word, name, length) == 0;
-        };
-        if (is("zero")) return Fault::kZero;
-        if (is("short")) return Fault::kShort;
-        if (is("eintr")) return Fault::kEintr;
-        if (is("enospc")) return Fault::kEnospc;
-        if (is("eio")) return Fault::kEio;
-        if (is("pass")) return Fault::kPass;
-        abort();  // a word the test did not mean
+    const char* word = faults != nullptr ? faults_of(faults, function) : nullptr;
+    if (word == nullptr) return Fault::kPass;
+    for (unsigned i = 0; i < call; ++i) {
+        word += strcspn(word, ", ");
+        if (*word != ',') return Fault::kPass;
+        ++word;
     }
-    return Fault::kPass;
+    return fault_named(word, strcspn(word, ", "));
 }
 
 // Sets errno for a failing fault; false for one that does not fail.
