@@ -17,9 +17,12 @@ done < <(grep -E '^\.(text|rodata|data|bss) ' build/MKLAUNCH.map)
 
 pairs=${PAIRS:-1000}
 echo "== host start-up: $pairs runs of build/mklaunch, each paired with one of /bin/true"
+echo "   (the drive read from a DOSBox configuration, as a user's run reads it)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 program=$PWD/build/mklaunch
+mkdir "$scratch/ART"
+printf '[sdl]\nfullscreen=false\n[autoexec]\nmount c %s\n' "$scratch" > "$scratch/dosbox.conf"
 cd "$scratch"
 # Microseconds from $EPOCHREALTIME ("seconds.micros").
 micros() { local t=${1/./}; echo $((10#$t)); }
@@ -29,7 +32,7 @@ for ((i = 0; i < pairs; i++)); do
     t0=$EPOCHREALTIME
     /bin/true
     t1=$EPOCHREALTIME
-    "$program" -m "C:$scratch" 'C:\ART\LOGO.ANS'
+    "$program" --conf dosbox.conf 'C:\ART\LOGO.ANS'
     t2=$EPOCHREALTIME
     true_total=$((true_total + $(micros "$t1") - $(micros "$t0")))
     program_total=$((program_total + $(micros "$t2") - $(micros "$t1")))

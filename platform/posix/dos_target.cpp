@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pathsplit/path_split.h"
+#include "platform/posix/text_view.h"
 
 namespace mklaunch {
 namespace {
@@ -27,7 +28,7 @@ bool each_name(std::string_view path, Visit visit) {
     while (!path.empty()) {
         size_t length = 0;
         while (length < path.size() && !is_separator(path[length])) ++length;
-        if (length > 0 && !visit(path.substr(0, length))) return false;
+        if (length > 0 && !visit(first_of(path, length))) return false;
         path.remove_prefix(std::min(length + 1, path.size()));
     }
     return true;
@@ -164,7 +165,7 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
     }
     const size_t last_separator = text.find_last_of("\\/");
     const std::string_view dir =
-        last_separator == std::string_view::npos ? "" : text.substr(0, last_separator + 1);
+        last_separator == std::string_view::npos ? "" : first_of(text, last_separator + 1);
     if (dir.size() > kDirLimit) {
         problem.clear().add("the folders of '").add(path).add("' are longer than DOS keeps");
         return false;

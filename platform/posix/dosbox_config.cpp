@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/posix/text_view.h"
+
 namespace mklaunch {
 namespace {
 
@@ -128,7 +130,7 @@ std::string_view trimmed(std::string_view line) {
     constexpr std::string_view kBlanks = " \t\r";
     const size_t first = line.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+    return first_of(after(line, first), line.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -138,13 +140,13 @@ void apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
     bool in_autoexec = false;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = trimmed(first_of(text, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++source.line;
         // DOSBox skips comments, and a '[' starts the next section.
         if (line.empty() || line.front() == '#' || line.front() == '%') continue;
         if (line.front() == '[') {
-            const std::string_view name = line.substr(1, line.find(']') - 1);
+            const std::string_view name = first_of(after(line, 1), line.find(']') - 1);
             in_autoexec = name.size() == 8 && strncasecmp(name.data(), "autoexec", 8) == 0;
             continue;
         }

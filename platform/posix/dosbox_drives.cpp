@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/posix/text_view.h"
+
 namespace mklaunch {
 namespace {
 
@@ -183,7 +185,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& probl
         // The folder's own path, then a separator or the end: "/dos" holds
         // "/dos/ART" but not "/dosx".
         const std::string_view folder(candidate.dir, candidate.length);
-        if (path.substr(0, folder.size()) != folder) continue;
+        if (first_of(path, folder.size()) != folder) continue;
         if (path.size() > folder.size() && path[folder.size()] != '/') continue;
         if (deepest == nullptr || candidate.length > deepest->length) {
             deepest = &candidate;
@@ -196,9 +198,9 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& probl
     }
     place.drive = letter;
     size_t end = 0;
-    for (std::string_view rest = path.substr(deepest->length); !rest.empty();) {
+    for (std::string_view rest = after(path, deepest->length); !rest.empty();) {
         rest.remove_prefix(1);  // the '/' before the name
-        const std::string_view name = rest.substr(0, rest.find('/'));
+        const std::string_view name = first_of(rest, rest.find('/'));
         rest.remove_prefix(name.size());
         if (name.empty()) continue;  // the root itself, "/"
         if (!is_dos_name(name.data(), name.size())) {

@@ -5,6 +5,7 @@
 
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
+#include "platform/posix/text_view.h"
 
 namespace mklaunch {
 namespace {
@@ -49,7 +50,7 @@ bool explain_character(std::string_view text, const char* where, Message& messag
 void explain_refusal(const char* target, const char* current_dir, Message& message) {
     std::string_view text(target != nullptr ? target : "");
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    text = text.substr(0, kSplitPathLimit);
+    text = first_of(text, kSplitPathLimit);
     if (explain_character(text, "", message)) return;
     if (explain_character(current_dir, " (the working directory)", message)) return;
 
