@@ -118,7 +118,7 @@ public:
         for (const std::string& line : lines) batch += line + "\r\n";
         write_file(host_path("C:\\RUN.BAT"), batch);
 
-        DosboxRun run{root(), {}, {"mount c " + root() + "/C"}, {}};
+        DosboxRun run{root(), {}, {"mount c " + root() + "/C"}, {}, {}};
         if (as_nobody && geteuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", root()}, root()).status, 0);
             ASSERT_EQ(chmod(root().c_str(), 0755), 0);

@@ -111,21 +111,23 @@ TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
     }
     write_file(c_ + "/RUN.BAT", batch);
     const ProgramResult booted = run_dosbox(
-        {scratch_.path(), {}, {"mount c " + c_, "mount d " + d_, "c:", "call RUN.BAT"}, {}});
+        {scratch_.path(), {}, {"mount c " + c_, "mount d " + d_, "c:", "call RUN.BAT"}, {}, {}});
     ASSERT_EQ(booted.status, 0) << booted.out << booted.err;
     EXPECT_EQ(read_file(c_ + "/KORVID.LOG"), expected_log);
 }
 
 // The steps the README and the manual page give a DOSBox user, as they
-// stand there, with the viewer on DOSBox's path.
+// stand there: the drive and the viewer's PATH in the user's DOSBox
+// configuration, which both the host program and DOSBox read.
 TEST(HostExample, RunsAsTheDocumentationSaysIt) {
     MKLAUNCH_NEEDS("dosbox");
-    const std::string write_step = "mklaunch -m C:~/dos 'C:\\ART\\LOGO.ANS'";
-    const std::string dosbox_step =
-        "dosbox -c 'mount c ~/dos' -c 'c:' -c 'cd \\MENU' -c 'call PROCESS.BAT'";
+    const std::string autoexec = "[autoexec]\nmount c ~/dos\nset PATH=Z:\\;C:\\BIN\n";
+    const std::string write_step = "mklaunch -f ../ART/LOGO.ANS";
+    const std::string dosbox_step = "dosbox -c 'c:' -c 'cd \\MENU' -c 'call PROCESS.BAT'";
+    const std::string steps = "cd ~/dos/MENU\n" + write_step + "\n" + dosbox_step + "\n";
     const std::string readme = read_file(README_FILE);
-    EXPECT_NE(readme.find("cd ~/dos/MENU\n" + write_step + "\n" + dosbox_step + "\n"),
-              std::string::npos);
+    EXPECT_NE(readme.find(autoexec), std::string::npos);
+    EXPECT_NE(readme.find(steps), std::string::npos);
     // The manual page writes each backslash as \e and each quote as \(aq.
     std::string page_text = read_file(MANUAL_PAGE);
     for (const auto& [from, to] :
@@ -134,24 +136,28 @@ TEST(HostExample, RunsAsTheDocumentationSaysIt) {
             page_text.replace(at, from.size(), to);
         }
     }
-    EXPECT_NE(page_text.find("cd ~/dos/MENU\n" + write_step + "\n" + dosbox_step + "\n"),
-              std::string::npos);
+    EXPECT_NE(page_text.find(steps), std::string::npos);
+    EXPECT_NE(page_text.find("mount c ~/dos"), std::string::npos);
+    EXPECT_NE(page_text.find("set PATH=Z:\\;C:\\BIN"), std::string::npos);
 
     const ScratchDir home;
     const std::string menu = home.path() + "/dos/MENU";
+    const std::string config = home.path() + "/.dosbox/dosbox-0.74-3.conf";
     make_dirs(menu);
     make_dirs(home.path() + "/dos/ART");
     write_file(home.path() + "/dos/BIN/KORVID.COM", read_file(KORVID_COM));
+    write_file(config, "[sdl]\nfullscreen=false\n" + autoexec);
     const std::string program_dir = std::filesystem::path(MKLAUNCH_BINARY).parent_path();
     const ProgramResult written =
         run_program({"sh", "-c", write_step}, menu,
                     {"HOME=" + home.path(), "PATH=" + program_dir + ":/usr/bin:/bin"});
     ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
     const ProgramResult booted = run_dosbox({home.path(),
                                              home.path(),
-                                             {"mount c ~/dos", "c:", "set PATH=C:\\BIN;Z:\\",
-                                              "cd \\MENU", "call PROCESS.BAT", "KORVID back"},
-                                             {}});
+                                             {"c:", "cd \\MENU", "call PROCESS.BAT", "KORVID back"},
+                                             {},
+                                             {config}});
     ASSERT_EQ(booted.status, 0) << booted.out << booted.err;
     EXPECT_EQ(read_file(home.path() + "/dos/KORVID.LOG"),
               " LOGO.ANS|C:\\ART\r\n back|C:\\MENU\r\n");

@@ -11,6 +11,7 @@ ProgramResult run_dosbox(const DosboxRun& run) {
     make_dirs(home);
     std::vector<std::string> command = run.prefix;
     command.insert(command.end(), {"timeout", "60", "dosbox", "-conf", config});
+    for (const std::string& file : run.configs) command.insert(command.end(), {"-conf", file});
     for (const std::string& line : run.commands) command.insert(command.end(), {"-c", line});
     command.insert(command.end(), {"-c", "exit"});
     return run_program(command, run.folder,

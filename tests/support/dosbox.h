@@ -14,6 +14,7 @@ struct DosboxRun {
     std::string home;                   // HOME for it; folder/home when empty
     std::vector<std::string> commands;  // each passed with -c, in order, then "exit"
     std::vector<std::string> prefix;    // a command line that DOSBox's is appended to
+    std::vector<std::string> configs;   // further -conf files, read after the test's own
 };
 
 // Runs DOSBox once, within 60 seconds; status 0 when it finished.
