@@ -156,9 +156,12 @@ TEST(SourceArchive, BuildsAndPassesItsTestsOnItsOwn) {
             "cd \"$1\" && ctest -j\"$(nproc)\" --output-on-failure' \"$0\" \"$1\" \"$2\"",
         {scratch.path() + "/" + kTop, scratch.path() + "/build", strict}, ".", {"TMPDIR=" + tmp});
     EXPECT_EQ(built.status, 0) << tail(built.out);
-    EXPECT_NE(built.out.find("100% tests passed"), std::string::npos) << tail(built.out);
+    const bool passed =
+        built.status == 0 && built.out.find("100% tests passed") != std::string::npos;
+    EXPECT_TRUE(passed) << tail(built.out);
     EXPECT_EQ(names_in(tmp), std::vector<std::string>{}) << "left behind in TMPDIR";
-    std::cout << "the source archive built and passed its tests in "
+    std::cout << (passed ? "the source archive built and passed its tests in "
+                         : "the source archive failed to build or to pass its tests, after ")
               << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                                   started)
                      .count()
