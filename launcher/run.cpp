@@ -57,14 +57,17 @@ int write_launcher(Platform& os, Console& console, const char* target_path) {
     const bool written = os.write_file(script.bytes(), script.size());
     if (!written) os.empty_file();
     const bool closed = os.close_file();
-    if (written && closed) return kScriptWritten;
+    if (written && closed && os.file_has_length(kScriptFileName, script.size())) {
+        return kScriptWritten;
+    }
 
     // A partial script would run some of its lines. It is emptied before it
     // is removed, so that a removal that fails leaves a file that runs
-    // nothing. A failed close may have left any part of it, so the file is
-    // opened once more to be emptied.
+    // nothing. A failed close, or a host that lost bytes at the close, may
+    // have left any part of it, so the file is opened once more to be
+    // emptied; only a failed write with a good close emptied it already.
     console.report(Failure::kCannotWrite);
-    if (!closed && os.create_file(kScriptFileName)) os.close_file();
+    if ((written || !closed) && os.create_file(kScriptFileName)) os.close_file();
     os.remove_file(kScriptFileName);
     return kScriptNotWritten;
 }

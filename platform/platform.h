@@ -41,6 +41,13 @@ public:
     // Closes the file opened by create_file. False when the close fails.
     virtual bool close_file() = 0;
 
+    // Whether the named file, closed, holds exactly length bytes, as read
+    // back from the system: a host that buffers the bytes, answers the
+    // write as done and loses them at a close it does not check (DOSBox on
+    // a full disk) then shows the true length. False when it does not, or
+    // when the file cannot be opened again to tell.
+    virtual bool file_has_length(const char* name, size_t length) = 0;
+
     // Deletes the named file; used to take back an incomplete one.
     virtual void remove_file(const char* name) = 0;
 

@@ -206,6 +206,14 @@ TEST(Run, ReportsFileFailures) {
         {"write fails", [](FakePlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
         {"short write", [](FakePlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
         {"close fails", [](FakePlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
+        // A host that loses bytes at a close it calls good, and a file
+        // that cannot be opened again to tell its length.
+        {"bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 5; }, kWriteMessage,
+         false, ""},
+        {"all bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 1000; },
+         kWriteMessage, false, ""},
+        {"reopen fails", [](FakePlatform& os) { os.fail_reopen = true; }, kWriteMessage, false,
+         ""},
         // What a removal that fails leaves must run nothing.
         {"short write, removal fails",
          [](FakePlatform& os) {
@@ -216,6 +224,12 @@ TEST(Run, ReportsFileFailures) {
         {"close fails, removal fails",
          [](FakePlatform& os) {
              os.fail_close = true;
+             os.fail_remove = true;
+         },
+         kWriteMessage, true, ""},
+        {"bytes lost at the close, removal fails",
+         [](FakePlatform& os) {
+             os.lost_at_close = 5;
              os.fail_remove = true;
          },
          kWriteMessage, true, ""},
@@ -238,7 +252,7 @@ TEST(Run, WritesTheScriptInOneWriteAndClosesIt) {
     os.file_exists = true;
     os.file_content = std::string(1000, 'x');
     EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 0);
-    EXPECT_EQ(os.events, "console? directory drive create write close end");
+    EXPECT_EQ(os.events, "console? directory drive create write close length? end");
     EXPECT_EQ(os.file_content,
               script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK\\SUB"}));
 }

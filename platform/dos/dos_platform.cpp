@@ -97,6 +97,18 @@ bool DosPlatform::close_file() {
     return handle != kNoFile && close_handle(handle);
 }
 
+// Opened for reading and sought to its end, which gives the length in
+// DX:AX. A directory search would also tell it, but its default transfer
+// area at PSP:80h is the command tail.
+bool DosPlatform::file_has_length(const char* name, size_t length) {
+    uint16_t handle = 0;
+    if (!int21<0x3d00>(handle, offset_of(name))) return false;
+    Registers end{0, handle, 0, 0};
+    const bool sought = int21<0x4202>(end);
+    close_handle(handle);
+    return sought && end.dx == 0 && end.ax == length;
+}
+
 void DosPlatform::remove_file(const char* name) {
     uint16_t ax = 0;
     int21<0x4100>(ax, offset_of(name));

@@ -20,6 +20,7 @@ public:
     bool write_file(const char* bytes, size_t count) override;
     bool empty_file() override;
     bool close_file() override;
+    bool file_has_length(const char* name, size_t length) override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
     void report(Failure failure) override;

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
+#include <algorithm>
+
 #include "launcher/run.h"
 
 namespace mklaunch {
@@ -53,7 +55,14 @@ bool FakePlatform::close_file() {
     record("close");
     const bool was_open = file_open;
     file_open = false;
+    file_content.resize(file_content.size() - std::min(lost_at_close, file_content.size()));
     return was_open && !fail_close;
+}
+
+bool FakePlatform::file_has_length(const char* name, size_t length) {
+    record("length?");
+    return !fail_reopen && name == file_name && file_exists && !file_open &&
+           file_content.size() == length;
 }
 
 void FakePlatform::remove_file(const char* name) {

@@ -29,6 +29,8 @@ public:
     bool fail_write = false;                 // nothing is written
     size_t write_limit = std::string::npos;  // a short write past this many bytes
     bool fail_close = false;
+    size_t lost_at_close = 0;  // bytes the close loses while reporting success, as DOSBox's may
+    bool fail_reopen = false;  // the closed file cannot be opened to read its length
     bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 
     // What the run did.
@@ -44,6 +46,7 @@ public:
     bool write_file(const char* bytes, size_t count) override;
     bool empty_file() override;
     bool close_file() override;
+    bool file_has_length(const char* name, size_t length) override;
     void remove_file(const char* name) override;
     bool stdout_is_console() override;
     void report(Failure failure) override;

@@ -207,6 +207,16 @@ bool PosixPlatform::close_file() {
 // removed. A regular file reached through a symbolic link was emptied
 // through the descriptor and stays, as does the link; a device, or what
 // was put in its place since, is never touched.
+// A regular file is looked at again by its name; standard output and
+// devices have no length to tell.
+bool PosixPlatform::file_has_length(const char* /*name*/, size_t length) {
+    struct stat status {};
+    if (to_stdout_) return true;
+    if (stat(path_, &status) != 0) return fail(errno);
+    if (!S_ISREG(status.st_mode)) return true;
+    return static_cast<size_t>(status.st_size) == length || fail(EIO);
+}
+
 void PosixPlatform::remove_file(const char* /*name*/) {
     struct stat status {};
     if (to_stdout_ || lstat(path_, &status) != 0) return;

@@ -112,18 +112,21 @@ public:
 
     // Writes C:\RUN.BAT (lines joined by CR LF) and runs it in one DOSBox
     // start. As root, as_nobody runs DOSBox as an unprivileged user, for
-    // whom it enforces the host's file permissions.
-    void boot(const std::vector<std::string>& lines, bool as_nobody = false) {
+    // whom it enforces the host's file permissions. prefix is a command
+    // line that DOSBox's is appended to.
+    void boot(const std::vector<std::string>& lines, bool as_nobody = false,
+              const std::vector<std::string>& prefix = {}) {
         std::string batch = "@echo off\r\nset PATH=C:\\BIN;Z:\\\r\n";
         for (const std::string& line : lines) batch += line + "\r\n";
         write_file(host_path("C:\\RUN.BAT"), batch);
 
-        DosboxRun run{root(), {}, {"mount c " + root() + "/C"}, {}, {}};
+        DosboxRun run{root(), {}, {"mount c " + root() + "/C"}, prefix, {}};
         if (as_nobody && geteuid() == 0) {
             ASSERT_EQ(run_program({"chown", "-R", "65534:65534", root()}, root()).status, 0);
             ASSERT_EQ(chmod(root().c_str(), 0755), 0);
-            run.prefix = {"setpriv", "--reuid=" + std::to_string(kNobody),
-                          "--regid=" + std::to_string(kNobody), "--clear-groups"};
+            run.prefix.insert(run.prefix.begin(),
+                              {"setpriv", "--reuid=" + std::to_string(kNobody),
+                               "--regid=" + std::to_string(kNobody), "--clear-groups"});
         }
         run.commands.insert(run.commands.end(), mounts_.begin(), mounts_.end());
         run.commands.insert(run.commands.end(), {"c:", "call RUN.BAT"});
@@ -328,6 +331,17 @@ protected:
              simdos_log(0, 0)},
             {"C:\\SIM\\KEPT", simdos("/F40S /F41C"), std::nullopt, "", kWriteMessage, 1, true,
              simdos_log(0, 0)},
+            // A write that reports success while the file keeps fewer bytes,
+            // as DOSBox's on a full disk, and a script that cannot be opened
+            // again to tell its length: the length read back decides.
+            {"C:\\SIM\\LOST", simdos("/F40L"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\LOSTOLD", simdos("/F40L"), kLongOldScript, std::nullopt, kWriteMessage, 1,
+             true, simdos_log(0, 0)},
+            {"C:\\SIM\\LOSTKEPT", simdos("/F40L /F41C"), std::nullopt, "", kWriteMessage, 1, true,
+             simdos_log(0, 0)},
+            {"C:\\SIM\\REOPEN", simdos("/F3DC"), std::nullopt, std::nullopt, kWriteMessage, 1, true,
+             simdos_log(0, 0)},
             // Critical errors, answered Fail without a prompt: on each call
             // that would create or empty the file, and on the write and the
             // removal after a short write.
@@ -518,6 +532,34 @@ TEST(DosReadOnly, KeepsAReadOnlyScript) {
     EXPECT_EQ(machine.file("C:\\RO\\PROCESS.BAT"), "old\r\n");
     EXPECT_EQ(machine.file("C:\\RO\\OUT.TXT"), kCreateMessage);
     EXPECT_EQ(status_in(machine, "C:\\RO"), 1);
+}
+
+// DOSBox answers a write on a full disk as done: its host writes are
+// buffered, and the failure comes at a close it does not check. A file-size
+// limit on DOSBox's process (its signal ignored) shows the same: the script
+// is left cut, or empty. The length read back after the close tells, and
+// the run ends as a failed write does, with no script left. ERRORLEVEL is
+// kept as a directory, which no size limit stops.
+TEST(DosFullDisk, ReportsTheBytesTheHostLost) {
+    MKLAUNCH_NEEDS("dosbox", "prlimit");
+    DosMachine machine;
+    struct Case {
+        const char* limit;
+        std::string dir;
+    };
+    const Case cases[] = {{"20", "C:\\CUT"}, {"0", "C:\\EMPTY"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        make_dirs(machine.host_path(c.dir));
+        machine.boot({"C:", "cd " + c.dir.substr(2), "MKLAUNCH C:\\ART\\LOGO.ANS",
+                      "if errorlevel 1 md EL1", "if errorlevel 2 md EL2"},
+                     false,
+                     {"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "prlimit",
+                      std::string("--fsize=") + c.limit});
+        EXPECT_EQ(machine.file(c.dir + "\\PROCESS.BAT"), std::nullopt);
+        EXPECT_TRUE(std::filesystem::is_directory(machine.host_path(c.dir + "\\EL1")));
+        EXPECT_FALSE(std::filesystem::exists(machine.host_path(c.dir + "\\EL2")));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 //           a write of no bytes, which cuts a file), of kind k:
 //             C  the call fails with the carry flag set, error 5
 //             S  a write writes one byte less and returns the short count
+//             L  a write writes one byte less and reports it all written,
+//                as a host that loses bytes at a close it does not check
 //             E  a critical error on drive C: with Fail allowed, acted on
 //                as DOS does: Fail gives carry and error 83, Retry makes the
 //                call (as if the disk were fixed), Ignore returns success
@@ -86,6 +88,8 @@ found:
     je      carry
     cmp     $'S', %al
     je      short_write
+    cmp     $'L', %al
+    je      lost_write
     cmp     $'B', %al
     je      ctrl_c
     movb    $0x39, %cs:allowed          // write, Fail, Retry and Ignore allowed
@@ -115,6 +119,18 @@ short_write:
     lcall   *%cs:old_int21
     inc     %cx                         // leaves the carry flag as DOS set it
     sti
+    lret    $2
+
+lost_write:
+    pop     %ax
+    pop     %si
+    dec     %cx
+    pushf
+    lcall   *%cs:old_int21
+    inc     %cx
+    jc      1f                          // a write that failed stays failed
+    mov     %cx, %ax                    // "all of it written"
+1:  sti
     lret    $2
 
 ctrl_c:
