@@ -1,38 +1,41 @@
-// MS-DOS, through the services of interrupt 21h.
+// MS-DOS, through the services of interrupt 21h. A DOS build has this one
+// platform, so its operations are static and its state lies at fixed
+// addresses: no object is passed to them.
 #ifndef MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
 #define MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "platform/platform.h"
 
 namespace mklaunch {
 
-class DosPlatform final : public Platform {
+class DosPlatform final {
 public:
     // The handle of no file. DOS gives out the lowest free handle, so the
     // script's may be 0 when the caller closed standard input.
     static constexpr uint16_t kNoFile = 0xffff;
 
-    char current_drive_letter() override;
-    bool current_directory(char* dir, size_t capacity) override;
-    bool create_file(const char* name) override;
-    bool write_file(const char* bytes, size_t count) override;
-    bool empty_file() override;
-    bool close_file() override;
-    bool file_has_length(const char* name, size_t length) override;
-    void remove_file(const char* name) override;
-    bool stdout_is_console() override;
-    void report(Failure failure) override;
+    static char current_drive_letter();
+    static bool current_directory(char* dir, size_t capacity);
+    static bool create_file(const char* name);
+    static bool write_file(const char* bytes, size_t count);
+    static bool empty_file();
+    static bool close_file();
+    static bool file_has_length(const char* name, size_t length);
+    static void remove_file(const char* name);
+    static bool stdout_is_console();
+    static void report(Failure failure);
     static void write_stdout(const char* bytes, size_t count);
-    [[noreturn]] void end(int status) override;
+    [[noreturn]] static void end(int status);
 
 private:
-    bool create_with_attributes();
+    static bool create_with_attributes();
 
-    const char* name_ = nullptr;  // of the file create_file opened
-    uint16_t attributes_ = 0;     // it is created with, should it need creating again
-    uint16_t file_ = kNoFile;     // its handle
+    static inline const char* name_ = nullptr;  // of the file create_file opened
+    static inline uint16_t attributes_ = 0;     // it is created with, should it need creating again
+    static inline uint16_t file_ = kNoFile;     // its handle
 };
 
 }  // namespace mklaunch

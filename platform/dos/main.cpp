@@ -28,12 +28,11 @@ extern "C" [[noreturn]] void dos_main() {
                               : mklaunch::kCommandTailCapacity - 1;
     mklaunch::split_command_tail(reinterpret_cast<const char*>(psp_command_tail + 1), length,
                                  storage, &first, 1);
-    // Static and constant-initialised: no code sets it up, and its members
-    // are reached at fixed addresses.
-    static mklaunch::DosPlatform os;
+    // The platform holds no state of its own: its operations are static.
+    mklaunch::DosPlatform os;
     if (is_usage_request(first)) {
         mklaunch::DosPlatform::write_stdout(mklaunch::kDosUsage, sizeof mklaunch::kDosUsage - 1);
-        os.end(0);  // showing the usage is a success
+        mklaunch::DosPlatform::end(0);  // showing the usage is a success
     }
     mklaunch::run(os, first);
     __builtin_unreachable();

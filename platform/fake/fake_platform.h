@@ -9,7 +9,7 @@
 
 namespace mklaunch {
 
-class FakePlatform final : public Platform {
+class FakePlatform final {
 public:
     // The system as the run finds it.
     char drive_letter = 'C';
@@ -40,17 +40,17 @@ public:
     int exit_status = -1;
     bool file_open = false;
 
-    char current_drive_letter() override;
-    bool current_directory(char* dir, size_t capacity) override;
-    bool create_file(const char* name) override;
-    bool write_file(const char* bytes, size_t count) override;
-    bool empty_file() override;
-    bool close_file() override;
-    bool file_has_length(const char* name, size_t length) override;
-    void remove_file(const char* name) override;
-    bool stdout_is_console() override;
-    void report(Failure failure) override;
-    void end(int status) override;
+    char current_drive_letter();
+    bool current_directory(char* dir, size_t capacity);
+    bool create_file(const char* name);
+    bool write_file(const char* bytes, size_t count);
+    bool empty_file();
+    bool close_file();
+    bool file_has_length(const char* name, size_t length);
+    void remove_file(const char* name);
+    bool stdout_is_console();
+    void report(Failure failure);
+    void end(int status);
 
 private:
     void record(const char* event);

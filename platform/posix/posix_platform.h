@@ -20,7 +20,7 @@ bool write_all(int fd, const char* bytes, size_t count);
 // redirection put it, never reopened at offset 0 nor cut.
 bool names_standard_output(const char* output);
 
-class PosixPlatform final : public Platform {
+class PosixPlatform final {
 public:
     // drive and directory are where the run is in DOS ("MENU\SUB", empty at
     // the root). output is the script's host path in place of the name the
@@ -30,17 +30,17 @@ public:
     PosixPlatform(char drive, const char* directory, const char* output, const char* target)
         : drive_(drive), directory_(directory), output_(output), target_(target) {}
 
-    char current_drive_letter() override;
-    bool current_directory(char* dir, size_t capacity) override;
-    bool create_file(const char* name) override;
-    bool write_file(const char* bytes, size_t count) override;
-    bool empty_file() override;
-    bool close_file() override;
-    bool file_has_length(const char* name, size_t length) override;
-    void remove_file(const char* name) override;
-    bool stdout_is_console() override;
-    void report(Failure failure) override;
-    [[noreturn]] void end(int status) override;
+    char current_drive_letter();
+    bool current_directory(char* dir, size_t capacity);
+    bool create_file(const char* name);
+    bool write_file(const char* bytes, size_t count);
+    bool empty_file();
+    bool close_file();
+    bool file_has_length(const char* name, size_t length);
+    void remove_file(const char* name);
+    bool stdout_is_console();
+    void report(Failure failure);
+    [[noreturn]] void end(int status);
 
     // A warning (without "mklaunch: ") to give once the script is written.
     void warn_when_written(const char* warning) { warning_ = warning; }
