@@ -120,10 +120,13 @@ bool DosPlatform::stdout_is_console() {
 }
 
 void DosPlatform::report(Failure failure) {
-    const char* message = dos_message(failure);
-    size_t size = 0;
-    while (message[size] != '\0') ++size;
-    write_stdout(message, size);
+    if (failure == Failure::kInvalidPath) {
+        dos::print_string(kDosInvalidPath);
+        return;
+    }
+    dos::print_string(kDosErrorStart);
+    dos::print_string(kDosErrorVerbs[static_cast<int>(failure)]);
+    dos::print_string(kDosErrorEnd);
 }
 
 void DosPlatform::write_stdout(const char* bytes, size_t count) {

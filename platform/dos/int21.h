@@ -104,6 +104,13 @@ template <uint16_t function>
     return !failed;
 }
 
+// Print String (09h): writes the text up to its '$' to standard output,
+// as a write to handle 1 would.
+[[gnu::always_inline]] inline void print_string(const char* text) {
+    uint16_t ax = 0;
+    asm volatile("mov $0x09, %%ah\n\tint $0x21" : "=a"(ax) : "d"(offset_of(text)) : "memory");
+}
+
 // Ends the program with the given exit status (4Ch).
 [[noreturn, gnu::always_inline]] inline void exit_process(uint8_t status) {
     asm volatile("mov $0x4c, %%ah\n\tint $0x21" : : "a"(status));

@@ -1,6 +1,8 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 #include "launcher/run.h"
 
@@ -78,10 +80,21 @@ bool FakePlatform::stdout_is_console() {
     return console;
 }
 
+// The bytes that DOS's Print String (09h) writes of each of pieces: all
+// before its '$'.
+std::string printed(std::initializer_list<const char*> pieces) {
+    std::string bytes;
+    for (const char* piece : pieces) bytes.append(piece, std::strcspn(piece, "$"));
+    return bytes;
+}
+
 void FakePlatform::report(Failure failure) {
     record("stdout");
     last_failure = failure;
-    stdout_bytes += dos_message(failure);
+    stdout_bytes +=
+        failure == Failure::kInvalidPath
+            ? printed({kDosInvalidPath})
+            : printed({kDosErrorStart, kDosErrorVerbs[static_cast<int>(failure)], kDosErrorEnd});
 }
 
 void FakePlatform::end(int status) {
