@@ -61,17 +61,19 @@ private:
 // Writes the script and returns the exit status, having reported a failure.
 template <typename Os>
 int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
-    const PathParts target = split_path(target_path);
+    static PathParts target;
+    target = split_path(target_path);
 
     // Everything the script needs is gathered and checked before the file is
     // touched, so a refused run leaves an existing script as it was.
-    char current_dir[kCurrentDirCapacity];
+    static char current_dir[kCurrentDirCapacity];
     if (!os.current_directory(current_dir, sizeof current_dir)) {
         console.report(Failure::kCannotCreate);
         return kScriptNotWritten;
     }
     current_dir[sizeof current_dir - 1] = '\0';
-    Script script;
+    static Script script;
+    script.clear();
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
         console.report(Failure::kInvalidPath);
         return kScriptNotWritten;

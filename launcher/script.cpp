@@ -8,7 +8,7 @@ namespace {
 // Each '%' of a value is doubled, the batch file's escape for it. Returns
 // false, at once, when a value holds a byte that would change what its
 // line does.
-bool fill(TextStream& out, const char* pattern, const char* const* values) {
+bool fill(Script& out, const char* pattern, const char* const* values) {
     for (const char* p = pattern; *p != '\0'; ++p) {
         if (*p != '%') {
             out.put(*p);

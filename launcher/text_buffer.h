@@ -1,4 +1,4 @@
-// Fixed-size text streams held in memory.
+// Fixed-size text buffers held in memory.
 #ifndef MKLAUNCH_LAUNCHER_TEXT_BUFFER_H
 #define MKLAUNCH_LAUNCHER_TEXT_BUFFER_H
 
@@ -9,42 +9,30 @@ namespace mklaunch {
 // Text-mode output: each line feed is stored as CR LF and every other byte
 // as it is. Callers size the buffer for the longest text they put; should
 // more come, it is dropped rather than written past the end.
-class TextStream {
+//
+// A trivial type, so that one in static storage needs no code to set it up
+// (it starts empty, zeroed); clear() empties it for each use.
+template <size_t capacity>
+class TextBuffer {
 public:
-    void put(char c);
-    void put(const char* text);
+    void put(char c) {
+        if (c == '\n') put_byte('\r');
+        put_byte(c);
+    }
 
     [[nodiscard]] const char* bytes() const { return bytes_; }
     [[nodiscard]] size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
-    TextStream(const TextStream&) = delete;
-    TextStream& operator=(const TextStream&) = delete;
-    TextStream(TextStream&&) = delete;
-    TextStream& operator=(TextStream&&) = delete;
-
-protected:
-    TextStream(char* bytes, size_t capacity) : bytes_(bytes), capacity_(capacity) {}
-    ~TextStream() = default;
-
 private:
-    void put_byte(char c);
+    void put_byte(char c) {
+        if (size_ < capacity) bytes_[size_++] = c;
+    }
 
-    char* const bytes_;
-    const size_t capacity_;
-    size_t size_ = 0;
-};
-
-// A text stream with its own storage of the given capacity.
-template <size_t capacity>
-class TextBuffer : public TextStream {
-public:
-    // put fills storage_ up to size(); zeroing it first would only cost code.
+    // Filled up to size_; zeroing the rest would only cost code.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    TextBuffer() : TextStream(storage_, capacity) {}  // cppcheck-suppress uninitMemberVar
-
-private:
-    char storage_[capacity];
+    char bytes_[capacity];
+    size_t size_;
 };
 
 }  // namespace mklaunch

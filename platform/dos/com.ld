@@ -9,13 +9,16 @@ SECTIONS
        0x80, then the typed text ended by a carriage return. */
     psp_command_tail = 0x80;
 
+    /* The whole image is one section, its pieces packed without the
+       padding their alignment would ask for: a 386 reads unaligned data as
+       well, and every byte counts in a .COM file. */
     . = 0x100;
-    .text : {
+    .text : SUBALIGN(1) {
         *(.text.start)
         *(.text .text.*)
+        *(.rodata .rodata.*)
+        *(.data .data.*)
     }
-    .rodata : { *(.rodata .rodata.*) }
-    .data : { *(.data .data.*) }
 
     /* Not in the image: start-up code zeroes it. */
     .bss (NOLOAD) : {
@@ -25,14 +28,14 @@ SECTIONS
     }
 
     /* The stack lies above the data, at the top of the memory DOS gives.
-       A run takes about 0x370 bytes of it (dos_main's frame is most of
-       that; the DOSBox tests measure it). The rest is for what runs on the
-       program's stack besides: hardware interrupt handlers, and the
-       caller's critical-error handler, which DOS calls on this stack when
-       the program's own passes an error on to it (measured with a prompt
-       that takes 400 bytes: 0x4F0 in all). The start-up code refuses to
-       run in less memory than this. */
-    __stack_reserve = 0x600;
+       A run takes about 0xF6 bytes of it, its buffers being static (the
+       DOSBox tests measure it with SIMDOS). The caller's critical-error
+       handler may run on this stack too, when the program's own passes an
+       error on to it: measured with a prompt that takes 400 bytes, 0x27C
+       in all. The rest, about 0x180 bytes, is the margin for hardware
+       interrupt handlers, which also run on the stack they find. The
+       start-up code refuses to run in less memory than this. */
+    __stack_reserve = 0x400;
     __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
 
     /* Static constructors would never run. */

@@ -19,7 +19,7 @@ bool is_usage_request(const char* argument) {
 }  // namespace
 
 extern "C" [[noreturn]] void dos_main() {
-    char storage[mklaunch::kCommandTailCapacity + 1];
+    static char storage[mklaunch::kCommandTailCapacity + 1];
     const char* first = nullptr;
     // The tail holds at most 127 characters before its CR; a larger length
     // byte would reach past the PSP.

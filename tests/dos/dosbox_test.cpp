@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -435,11 +436,17 @@ TEST_F(DosProgram, WritesTheScriptForEachCommandLine) {
     EXPECT_EQ(machine_->image_attributes("A:\\HS\\PROCESS.BAT"), "ASH");
 }
 
+// Less stack than any run takes: the call into dos_main, the registers it
+// saves and the frames of the split and of the script's writing are more
+// than this. A reading below it means the measurement did not see the run
+// at all (the pattern check stopped short, or looked at another block).
+constexpr unsigned kLeastStackOfARun = 0x80;
+
 // Run in a block just large enough, the program's stack stays within its
 // reserve, with room to spare for what DOS and interrupt handlers push.
 TEST_F(DosProgram, StackStaysWithinItsReserve) {
     const unsigned used = stack_depth("C:\\SIM\\MEMOK", 0);
-    EXPECT_GT(used, 0x100U) << "the measurement saw no stack at all";
+    EXPECT_GT(used, kLeastStackOfARun) << "the measurement did not see the run";
     EXPECT_LE(used + 0x200, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
 
@@ -448,7 +455,8 @@ TEST_F(DosProgram, StackStaysWithinItsReserve) {
 // hundred bytes.
 TEST_F(DosProgram, StackHoldsAChainedPrompt) {
     const unsigned used = stack_depth("C:\\SIM\\CHAINED", 1);
-    EXPECT_GT(used, 400U) << "the prompt's stack was not measured";
+    // The prompt's stand-in alone takes 400 bytes.
+    EXPECT_GT(used, 400U + kLeastStackOfARun) << "the prompt's stack was not measured";
     EXPECT_LT(used, map_symbol("__stack_reserve")) << "stack used: " << hex4(used);
 }
 
@@ -459,6 +467,18 @@ TEST_F(DosProgram, ScriptRunsTheViewerThereAndComesBack) {
               " 100%.ANS|C:\\ART\r\n back|C:\\WORK\\RUN\r\n"
               " LOGO.ANS|C:\\\r\n back|C:\\WORK\\RUN\r\n"
               " X.ANS|C:\\ART\\SUB\r\n back|C:\\WORK\\RUN\r\n");
+}
+
+// The most bytes MKLAUNCH.COM may take. Every byte of a .COM program is
+// loaded and read from a floppy on an old PC; a compiler that makes it
+// larger is to be noticed, though the build itself never fails for size,
+// since a packager's other g++ may give other bytes.
+constexpr uintmax_t kSizeBar = 2560;
+
+TEST(DosSize, StaysWithinItsBar) {
+    const uintmax_t size = std::filesystem::file_size(MKLAUNCH_COM);
+    EXPECT_LE(size, kSizeBar) << "MKLAUNCH.COM is " << size << " bytes, " << size - kSizeBar
+                              << " over the bar of " << kSizeBar;
 }
 
 TEST(DosUsage, NamesTheProgramItsVersionAndSyntax) {
