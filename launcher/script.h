@@ -46,7 +46,7 @@ constexpr bool changes_batch_line(char c) {
 }
 
 // Writes the seven lines for target into script, which must be empty
-// (as a new Script is). drive_letter and
+// (cleared, or zeroed as one in static storage is). drive_letter and
 // current_dir (at most kCurrentDirCapacity - 1 characters) are where the
 // script returns to. Each '%' of a substituted value is doubled so that the
 // command processor passes it on. Returns false, with script unusable, when

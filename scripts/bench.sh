@@ -10,10 +10,21 @@ for program in build/MKLAUNCH.COM build/tests/KORVID.COM build/tests/SIMDOS.COM;
     printf '%6d  %s\n' "$(stat -c %s "$program")" "$program"
 done
 
-echo "== MKLAUNCH.COM by section (bytes, from build/MKLAUNCH.map; .bss is not in the file)"
-while read -r section _ size _; do
-    printf '%6d  %s\n' "$((size))" "$section"
-done < <(grep -E '^\.(text|rodata|data|bss) ' build/MKLAUNCH.map)
+echo "== MKLAUNCH.COM by kind (bytes, from build/MKLAUNCH.map; .bss is not in the file)"
+# The image is one section; its input sections say what each piece is. A
+# long name puts the address and size on the next line.
+awk 'function hex(text,    value, i) {
+         value = 0
+         for (i = 3; i <= length(text); i++)
+             value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+         return value
+     }
+     /^ \.(text|rodata|data|bss)/ {
+         kind = $1; sub(/^\./, "", kind); sub(/\..*/, "", kind)
+         if (NF < 3) { getline; size = $2 } else { size = $3 }
+         total[kind] += hex(size)
+     }
+     END { for (kind in total) printf "%6d  .%s\n", total[kind], kind }' build/MKLAUNCH.map | sort -k2
 
 pairs=${PAIRS:-1000}
 echo "== host start-up: $pairs runs of build/mklaunch, each paired with one of /bin/true"
