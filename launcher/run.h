@@ -61,18 +61,23 @@ private:
 // Writes the script and returns the exit status, having reported a failure.
 template <typename Os>
 int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
+    // The run's buffers are static: trivial objects, zeroed before the
+    // program starts, that no code sets up, at fixed addresses, which the
+    // DOS program reaches with shorter instructions than its stack.
+    // NOLINTBEGIN(bugprone-dynamic-static-initializers)
     static PathParts target;
+    static char current_dir[kCurrentDirCapacity];
+    static Script script;
+    // NOLINTEND(bugprone-dynamic-static-initializers)
     target = split_path(target_path);
 
     // Everything the script needs is gathered and checked before the file is
     // touched, so a refused run leaves an existing script as it was.
-    static char current_dir[kCurrentDirCapacity];
     if (!os.current_directory(current_dir, sizeof current_dir)) {
         console.report(Failure::kCannotCreate);
         return kScriptNotWritten;
     }
     current_dir[sizeof current_dir - 1] = '\0';
-    static Script script;
     script.clear();
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
         console.report(Failure::kInvalidPath);

@@ -13,7 +13,7 @@ namespace mklaunch {
 // A trivial type, so that one in static storage needs no code to set it up
 // (it starts empty, zeroed); clear() empties it for each use.
 template <size_t capacity>
-class TextBuffer {
+class TextBuffer {  // cppcheck-suppress noConstructor
 public:
     void put(char c) {
         if (c == '\n') put_byte('\r');

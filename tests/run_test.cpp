@@ -212,8 +212,7 @@ TEST(Run, ReportsFileFailures) {
          false, ""},
         {"all bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 1000; },
          kWriteMessage, false, ""},
-        {"reopen fails", [](FakePlatform& os) { os.fail_reopen = true; }, kWriteMessage, false,
-         ""},
+        {"reopen fails", [](FakePlatform& os) { os.fail_reopen = true; }, kWriteMessage, false, ""},
         // What a removal that fails leaves must run nothing.
         {"short write, removal fails",
          [](FakePlatform& os) {

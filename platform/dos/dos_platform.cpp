@@ -103,10 +103,10 @@ bool DosPlatform::close_file() {
 bool DosPlatform::file_has_length(const char* name, size_t length) {
     uint16_t handle = 0;
     if (!int21<0x3d00>(handle, offset_of(name))) return false;
-    Registers end{0, handle, 0, 0};
-    const bool sought = int21<0x4202>(end);
+    Registers seek_end{0, handle, 0, 0};
+    const bool sought = int21<0x4202>(seek_end);
     close_handle(handle);
-    return sought && end.dx == 0 && end.ax == length;
+    return sought && seek_end.dx == 0 && seek_end.ax == length;
 }
 
 void DosPlatform::remove_file(const char* name) {

@@ -24,12 +24,12 @@ public:
     std::string file_content;
 
     // Faults.
+    size_t write_limit = std::string::npos;  // a short write past this many bytes
+    size_t lost_at_close = 0;  // bytes the close loses while reporting success, as DOSBox's may
     bool fail_current_directory = false;
     bool fail_create = false;
-    bool fail_write = false;                 // nothing is written
-    size_t write_limit = std::string::npos;  // a short write past this many bytes
+    bool fail_write = false;  // nothing is written
     bool fail_close = false;
-    size_t lost_at_close = 0;  // bytes the close loses while reporting success, as DOSBox's may
     bool fail_reopen = false;  // the closed file cannot be opened to read its length
     bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 

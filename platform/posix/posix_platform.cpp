@@ -29,7 +29,7 @@ bool copy_text(char (&out)[capacity], const char* text, size_t length) {
 
 }  // namespace
 
-char PosixPlatform::current_drive_letter() {
+char PosixPlatform::current_drive_letter() const {
     return drive_;
 }
 

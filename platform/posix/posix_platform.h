@@ -30,7 +30,7 @@ public:
     PosixPlatform(char drive, const char* directory, const char* output, const char* target)
         : drive_(drive), directory_(directory), output_(output), target_(target) {}
 
-    char current_drive_letter();
+    [[nodiscard]] char current_drive_letter() const;
     bool current_directory(char* dir, size_t capacity);
     bool create_file(const char* name);
     bool write_file(const char* bytes, size_t count);
@@ -38,7 +38,7 @@ public:
     bool close_file();
     bool file_has_length(const char* name, size_t length);
     void remove_file(const char* name);
-    bool stdout_is_console();
+    static bool stdout_is_console();
     void report(Failure failure);
     [[noreturn]] void end(int status);
 
