@@ -30,8 +30,8 @@ set(release_files MKLAUNCH.COM MKLAUNCH.TXT LICENSE.TXT FILE_ID.DIZ)
 write_list(${release_dir}/files.txt ${release_files})
 set(release_zip ${PROJECT_BINARY_DIR}/${MKLAUNCH_DOS_ZIP_NAME})
 add_custom_command(OUTPUT ${release_dir}/MKLAUNCH.COM
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:mklaunch_com> ${release_dir}/MKLAUNCH.COM
-  DEPENDS mklaunch_com
+  COMMAND ${CMAKE_COMMAND} -E copy ${MKLAUNCH_COM_FILE} ${release_dir}/MKLAUNCH.COM
+  DEPENDS ${MKLAUNCH_COM_FILE} dos_programs
   VERBATIM)
 list(TRANSFORM release_files PREPEND ${release_dir}/ OUTPUT_VARIABLE release_paths)
 add_packed(${release_zip} zip ${release_dir} ${release_dir}/files.txt ${release_dir}/stage
@@ -62,10 +62,10 @@ write_list(${PROJECT_BINARY_DIR}/freedos/files.txt ${freedos_files})
 add_custom_command(OUTPUT ${freedos_tree}/BIN/MKLAUNCH.COM ${freedos_tree}/DOC/MKLAUNCH/LICENSE.TXT
                           ${freedos_tree}/DOC/MKLAUNCH/MKLAUNCH.TXT
   COMMAND ${CMAKE_COMMAND} -E make_directory ${freedos_tree}/BIN ${freedos_tree}/DOC/MKLAUNCH
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:mklaunch_com> ${freedos_tree}/BIN/MKLAUNCH.COM
+  COMMAND ${CMAKE_COMMAND} -E copy ${MKLAUNCH_COM_FILE} ${freedos_tree}/BIN/MKLAUNCH.COM
   COMMAND ${CMAKE_COMMAND} -E copy ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
           ${freedos_tree}/DOC/MKLAUNCH/
-  DEPENDS mklaunch_com ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
+  DEPENDS ${MKLAUNCH_COM_FILE} dos_programs ${release_dir}/MKLAUNCH.TXT ${release_dir}/LICENSE.TXT
   VERBATIM)
 list(TRANSFORM freedos_files PREPEND ${freedos_tree}/ OUTPUT_VARIABLE freedos_paths)
 add_packed(${freedos_zip} zip ${freedos_tree} ${PROJECT_BINARY_DIR}/freedos/files.txt

@@ -22,11 +22,16 @@ tidy() {
     return "${PIPESTATUS[1]}"
 }
 
-# clang-tidy reads the g++ command lines of build/; the options of the DOS
-# build that only g++ knows are left out for it.
+# clang-tidy reads the g++ command lines of build/ and of its DOS
+# configuration, build/dos/, in one list; the options of the DOS build that
+# only g++ knows are left out for it.
 mkdir -p build/tidy
-sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-ipa-cp|fno-devirtualize-speculatively)//g' \
-    build/compile_commands.json > build/tidy/compile_commands.json
+{
+    sed '$d' build/compile_commands.json
+    echo ','
+    sed '1d' build/dos/compile_commands.json
+} | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-ipa-cp|fno-devirtualize-speculatively)//g' \
+    > build/tidy/compile_commands.json
 
 echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
 tidy build/tidy "${host_units[@]}"

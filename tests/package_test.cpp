@@ -286,15 +286,17 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
     expect_debian_package(builds[0] + package, scratch.path());
 }
 
-// A packager's flags, here Debian's hardening set and coverage, are the
-// host's: everything builds with them, the tests pass, and MKLAUNCH.COM
-// stays the default build's, byte for byte.
+// A packager's compiler and flags, here Debian's hardening set, coverage
+// and clang++, are the host's: everything builds with them, the tests
+// pass, and MKLAUNCH.COM stays the default build's, byte for byte, from
+// g++ in its own configuration.
 TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
     struct Flags {
         const char* what;
         std::vector<std::string> environment;
     };
     const Flags sets[] = {
+        {"clang++", {"CXX=clang++"}},
         {"hardening",
          {"CXXFLAGS=-g -O2 -fstack-protector-strong -fstack-clash-protection -fcf-protection "
           "-D_FORTIFY_SOURCE=2",
@@ -303,6 +305,10 @@ TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
     };
     for (const Flags& flags : sets) {
         SCOPED_TRACE(flags.what);
+        if (std::string(flags.what) == "clang++" && !first_missing({"clang++"}).empty()) {
+            if (tools_required()) ADD_FAILURE() << "clang++ is missing";
+            continue;
+        }
         const ScratchDir scratch;
         const std::string build = scratch.path() + "/build";
         if (!build_tree(MKLAUNCH_SOURCE_DIR, build,
@@ -336,37 +342,43 @@ TEST(BuildSwitches, TakeThePackagersOwnSanitizerFlags) {
     EXPECT_NE(linked.out.find("libasan"), std::string::npos) << linked.out;
 }
 
-// Where the compiler cannot build the DOS programs (another processor, or
-// a g++ that lacks a DOS flag), they are left out and configure says why;
-// the host program is still there to build.
+// Where the DOS compiler (MKLAUNCH_DOS_CXX) cannot build the DOS programs
+// (it is not there, is a g++ for another processor, or lacks a DOS flag),
+// they are left out and configure says why; the host program is still
+// there to build.
 TEST(BuildSwitches, LeaveTheDosProgramOutWhereTheCompilerCannotBuildIt) {
     const ScratchDir scratch;
-    // A g++ without -Oz, as before GCC 12.
-    const std::string old_gxx = scratch.path() + "/old-g++";
-    write_file(old_gxx,
-               "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = -Oz ] && "
-               "{ echo \"g++: error: unrecognized command-line option '-Oz'\" >&2; exit 1; }; "
-               "done\nexec g++ \"$@\"\n");
-    std::filesystem::permissions(old_gxx, std::filesystem::perms::owner_all);
+    // g++ refusing one option, as a g++ for another processor refuses
+    // -m16 and one before GCC 12 refuses -Oz.
+    const auto refusing = [&](const std::string& option) {
+        std::string path = scratch.path() + "/g++-without" + option;
+        write_file(path, "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = " + option +
+                             " ] && { echo \"g++: error: unrecognized command-line option '" +
+                             option + "'\" >&2; exit 1; }; done\nexec g++ \"$@\"\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    };
     struct Case {
         const char* what;
-        std::vector<std::string> arguments;
+        std::string compiler;
         std::string reason;
     };
+    const std::string missing = scratch.path() + "/no-g++";
     const Case cases[] = {
-        {"another processor",
-         {"-DCMAKE_SYSTEM_NAME=Linux", "-DCMAKE_SYSTEM_PROCESSOR=aarch64"},
-         "it needs a g++ for x86, and the target processor is aarch64"},
-        {"a g++ without -Oz",
-         {"-DCMAKE_CXX_COMPILER=" + old_gxx},
+        {"no g++", missing,
+         "it needs g++, and " + missing + " is not there (-DMKLAUNCH_DOS_CXX=...)"},
+        {"a g++ for another processor", refusing("-m16"),
+         "its compiler cannot build 16-bit code: g++: error: unrecognized command-line option "
+         "'-m16'"},
+        {"a g++ without -Oz", refusing("-Oz"),
          "its compiler cannot build 16-bit code: g++: error: unrecognized command-line option "
          "'-Oz'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string build = scratch.path() + "/build-" + std::to_string(&c - cases);
-        std::vector<std::string> arguments{"-DBUILD_TESTING=OFF"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const std::vector<std::string> arguments{"-DBUILD_TESTING=OFF",
+                                                 "-DMKLAUNCH_DOS_CXX=" + c.compiler};
         std::vector<std::string> values;
         const std::string script = configure_line(MKLAUNCH_SOURCE_DIR, build, arguments, values);
         const ProgramResult configured =
@@ -374,7 +386,7 @@ TEST(BuildSwitches, LeaveTheDosProgramOutWhereTheCompilerCannotBuildIt) {
         ASSERT_EQ(configured.status, 0) << tail(configured.out);
         EXPECT_NE(configured.out.find("MKLAUNCH.COM is left out: " + c.reason), std::string::npos)
             << tail(configured.out);
-        EXPECT_EQ(configured.out.find("mklaunch_com"), std::string::npos);
+        EXPECT_EQ(configured.out.find("dos_programs"), std::string::npos);
         EXPECT_NE(configured.out.find("... mklaunch\n"), std::string::npos);
     }
 }
