@@ -29,6 +29,20 @@ else()
   math(EXPR MKLAUNCH_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
 endif()
 
+# The packers. Each archive is left out, with a note, where its packer is
+# missing: the source archive needs GNU tar and gzip, the DOS releases
+# Info-ZIP's zip.
+find_program(GZIP_PROGRAM gzip)
+find_program(TAR_PROGRAM tar)
+find_program(ZIP_PROGRAM zip)
+set(MKLAUNCH_GNU_TAR OFF)
+if(TAR_PROGRAM)
+  execute_process(COMMAND ${TAR_PROGRAM} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
+  if(tar_version MATCHES "GNU tar")
+    set(MKLAUNCH_GNU_TAR ON)
+  endif()
+endif()
+
 # add_packed(<output> <kind> <root> <list file> <stage> <depends>... [ZIP_OPTIONS <options>...])
 function(add_packed output kind root list stage)
   cmake_parse_arguments(PARSE_ARGV 5 arg "" "" "DEPENDS;ZIP_OPTIONS")
@@ -36,7 +50,9 @@ function(add_packed output kind root list stage)
   get_filename_component(name ${output} NAME)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DOUTPUT=${output} -DROOT=${root} -DLIST=${list}
-            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DEPOCH=${MKLAUNCH_EPOCH} -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options}
+            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DEPOCH=${MKLAUNCH_EPOCH}
+            -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options} -DTAR=${TAR_PROGRAM}
+            -DGZIP=${GZIP_PROGRAM}
             -P ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
     DEPENDS ${list} ${arg_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake
     COMMENT "Packing ${name}"
@@ -50,13 +66,38 @@ function(write_list file)
   configure_file(${file}.new ${file} COPYONLY)  # touched only when it changes
 endfunction()
 
-# The project's files, listed for the packers.
+# The project's files, listed for the packers: in a git checkout by a
+# build step that follows git's index, touching the list only when it
+# changes; elsewhere at configure time.
 set(MKLAUNCH_SOURCE_LIST ${PROJECT_BINARY_DIR}/source-files.txt)
-write_list(${MKLAUNCH_SOURCE_LIST} ${MKLAUNCH_SOURCE_FILES})
+if(MKLAUNCH_GIT_INDEX)
+  set(listed ${PROJECT_BINARY_DIR}/source-files.stamp)
+  add_custom_command(OUTPUT ${listed}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DGIT=${GIT_EXECUTABLE}
+            -DLIST=${MKLAUNCH_SOURCE_LIST} -P ${PROJECT_SOURCE_DIR}/cmake/ListSources.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${listed}
+    DEPENDS ${MKLAUNCH_GIT_INDEX} ${PROJECT_SOURCE_DIR}/cmake/ListSources.cmake
+    BYPRODUCTS ${MKLAUNCH_SOURCE_LIST}
+    COMMENT "Listing the tracked files"
+    VERBATIM)
+  add_custom_target(source_list ALL DEPENDS ${listed})
+else()
+  write_list(${MKLAUNCH_SOURCE_LIST} ${MKLAUNCH_SOURCE_FILES})
+endif()
 list(TRANSFORM MKLAUNCH_SOURCE_FILES PREPEND ${PROJECT_SOURCE_DIR}/
      OUTPUT_VARIABLE MKLAUNCH_SOURCE_PATHS)
 
-set(source_archive ${PROJECT_BINARY_DIR}/mklaunch-${PROJECT_VERSION}.tar.gz)
-add_packed(${source_archive} tar ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
-           ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS})
-add_custom_target(dist ALL DEPENDS ${source_archive})
+set(MKLAUNCH_SOURCE_ARCHIVE OFF)
+if(MKLAUNCH_GNU_TAR AND GZIP_PROGRAM)
+  set(MKLAUNCH_SOURCE_ARCHIVE ON)
+  set(source_archive ${PROJECT_BINARY_DIR}/mklaunch-${PROJECT_VERSION}.tar.gz)
+  add_packed(${source_archive} tar ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
+             ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS})
+  add_custom_target(dist ALL DEPENDS ${source_archive})
+  if(MKLAUNCH_GIT_INDEX)
+    add_dependencies(dist source_list)
+  endif()
+else()
+  message(STATUS "The source archive is left out: it needs GNU tar and gzip "
+                 "(Debian packages tar and gzip)")
+endif()

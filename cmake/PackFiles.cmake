@@ -7,6 +7,7 @@
 #   -DTOP=<name>       (tar) the folder the archive holds them in
 #   -DEPOCH=<seconds>  the time every member carries
 #   -DZIP=<program> -DZIP_OPTIONS=<a,b>   (zip) Info-ZIP's zip and its options
+#   -DTAR=<program> -DGZIP=<program>      (tar) GNU tar and gzip
 #
 # Every member gets the same time, permissions 0644 (0755 where the owner
 # may run it), the listed order and no owner, so that the same files give
@@ -45,6 +46,6 @@ else()
   string(REPLACE ";" "\n" names "${files}")
   file(WRITE ${STAGE}.names "${names}\n")
   set(run_options WORKING_DIRECTORY ${STAGE} OUTPUT_FILE ${OUTPUT})
-  run(tar --format=gnu --owner=0 --group=0 --numeric-owner --no-recursion -cf - -T ${STAGE}.names
-      COMMAND gzip -9 -n)
+  run(${TAR} --format=gnu --owner=0 --group=0 --numeric-owner --no-recursion -cf -
+      -T ${STAGE}.names COMMAND ${GZIP} -9 -n)
 endif()

@@ -1,10 +1,10 @@
-# CPack: the Debian package, of what the install rules put under the
-# prefix, and the Debian files of the "debian" component:
+# CPack: the Debian package, of what the install rules put under /usr
+# (CPACK_PACKAGING_INSTALL_PREFIX, whatever CMAKE_INSTALL_PREFIX is), and
+# the Debian files of the "debian" component:
 #   cmake --build build --target package      build/mklaunch_VERSION_ARCH.deb
-# Debian installs under /usr: configure with -DCMAKE_INSTALL_PREFIX=/usr,
-# so that the manual page names the paths the package has. (The source
-# archive is the "dist" target's; CPack's would pack whatever lies in the
-# source folder, with its times and owners.)
+# The manual page is written as it is installed, so it names the paths the
+# package has. (The source archive is the "dist" target's; CPack's would
+# pack whatever lies in the source folder, with its times and owners.)
 
 set(CPACK_PACKAGE_NAME mklaunch)
 set(CPACK_PACKAGE_VENDOR "the mklaunch authors")
@@ -16,8 +16,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION [=[
 mklaunch writes PROCESS.BAT, a seven-line DOS batch file that changes to
 a file's drive and directory, starts the viewer korvid on it and changes
-back. Told which host folder DOSBox mounts as which drive
-(mklaunch -m C:~/dos), it prepares such scripts for DOSBox.
+back. It reads the drives from DOSBox's configuration and prepares such
+scripts for DOSBox, refusing what DOSBox could not follow.
 
 The package also holds MKLAUNCH.COM, the same program for MS-DOS, FreeDOS
 and DOSBox (386 or later), and its DOS download archive with the DOS
@@ -29,11 +29,7 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_GENERATOR DEB)
 configure_file(cmake/CPackOptions.cmake.in ${PROJECT_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackOptions.cmake)
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  message(STATUS "The Debian package installs under ${CMAKE_INSTALL_PREFIX}; "
-                 "Debian's place is /usr (-DCMAKE_INSTALL_PREFIX=/usr)")
-endif()
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr CACHE PATH "Where the Debian package installs")
 # One package of the programs, the documents and the Debian files.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified debian)

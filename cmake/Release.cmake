@@ -14,10 +14,13 @@
 # (DOS names and attributes) and -X (no extra fields); writing to a file,
 # not a pipe, it needs no data descriptors.
 
-find_program(ZIP_PROGRAM zip)
+set(MKLAUNCH_DOS_ARCHIVES OFF)
 if(NOT ZIP_PROGRAM)
-  message(FATAL_ERROR "The release archives need Info-ZIP's zip (Debian package zip)")
+  message(STATUS "The DOS download and the FreeDOS package are left out: they need "
+                 "Info-ZIP's zip (Debian package zip)")
+  return()
 endif()
+set(MKLAUNCH_DOS_ARCHIVES ON)
 
 set(release_dir ${PROJECT_BINARY_DIR}/release)
 # The manual and the description are kept as LF text; the release has the
@@ -72,3 +75,6 @@ add_packed(${freedos_zip} zip ${freedos_tree} ${PROJECT_BINARY_DIR}/freedos/file
            ${PROJECT_BINARY_DIR}/freedos/stage DEPENDS ${freedos_paths}
            ZIP_OPTIONS -9 -k -X -D)
 add_custom_target(mklaunch_freedos ALL DEPENDS ${freedos_zip})
+if(MKLAUNCH_GIT_INDEX)
+  add_dependencies(mklaunch_freedos source_list)
+endif()

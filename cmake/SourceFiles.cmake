@@ -1,10 +1,14 @@
 # The project's files, as the source archive and the FreeDOS package's
 # SOURCES.ZIP hold them: MKLAUNCH_SOURCE_FILES, paths from the source
-# folder, sorted. In a git checkout they are the tracked files that are
-# there; in an unpacked source archive, every file but the build folder's.
+# folder, sorted, as configure finds them. In a git checkout they are the
+# tracked files that are there, and the list the archives are packed from
+# (cmake/Archives.cmake) is remade by the build whenever git's index
+# changes (MKLAUNCH_GIT_INDEX), without configuring again; in an unpacked
+# source archive, every file but the build folder's.
 
 find_package(Git QUIET)
 set(MKLAUNCH_SOURCE_FILES)
+set(MKLAUNCH_GIT_INDEX)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   execute_process(COMMAND ${GIT_EXECUTABLE} -c core.quotepath=off ls-files
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -25,8 +29,7 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
     if(deleted)
       list(REMOVE_ITEM MKLAUNCH_SOURCE_FILES ${deleted})
     endif()
-    # What git tracks changes with its index: configure again then.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/index)
+    set(MKLAUNCH_GIT_INDEX ${git_dir}/index)
   endif()
 endif()
 if(NOT MKLAUNCH_SOURCE_FILES)

@@ -110,16 +110,16 @@ TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
                               "copyright-format/1.0/\n",
                               0),
               0U);
-    EXPECT_NE(copyright.find("\nCopyright: 2026 the mklaunch authors\nLicense: Expat\n"),
+    EXPECT_NE(copyright.find("\nCopyright: " MKLAUNCH_COPYRIGHT_HOLDERS "\nLicense: Expat\n"),
               std::string::npos);
     EXPECT_NE(copyright.find("\n Permission is hereby granted"), std::string::npos);
     EXPECT_NE(copyright.find("\n .\n"), std::string::npos);
     const std::string changelog = run_program({"gzip", "-dc", doc + "changelog.gz"}, ".").out;
     EXPECT_EQ(changelog.rfind("mklaunch (" MKLAUNCH_VERSION ") ", 0), 0U) << changelog;
 
-    // The manual page names the DOS program where the configured prefix
-    // has it.
-    EXPECT_NE(source.find(MKLAUNCH_DATA_DIR "/mklaunch/MKLAUNCH.COM"), std::string::npos)
+    // The manual page names the DOS program where this install put it,
+    // whatever prefix the build was configured with.
+    EXPECT_NE(source.find(prefix.path() + "/share/mklaunch/MKLAUNCH.COM"), std::string::npos)
         << "FILES";
 #ifdef MKLAUNCH_COM
     const std::string share = prefix.path() + "/share/mklaunch/";

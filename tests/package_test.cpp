@@ -259,7 +259,7 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
     const std::vector<std::string> builds{tree + "obj-x86_64-linux-gnu/",
                                           tree + "cmake-build-debug/"};
     for (const std::string& build : builds) {
-        ASSERT_TRUE(build_tree(tree, build, {"-DCMAKE_INSTALL_PREFIX=/usr", "-DBUILD_TESTING=OFF"},
+        ASSERT_TRUE(build_tree(tree, build, {"-DBUILD_TESTING=OFF"},
                                {"SOURCE_DATE_EPOCH=1700000000"}, "package"));
     }
     const std::string architecture =
@@ -404,7 +404,7 @@ TEST(TestTools, SkipWhereAProgramIsMissingAndFailWhereEveryOneIsRequired) {
         {"groff", "mklaunch_install_tests", "Install.*"},
 #ifdef MKLAUNCH_COM
         {"dosbox", "mklaunch_dosbox_tests", "DosVersion.*"},
-        {"mformat", "mklaunch_dosbox_tests", "DosProgram.WritesTheScriptForEachCommandLine"},
+        {"mformat", "mklaunch_dos_program_tests", "DosProgram.WritesTheScriptForEachCommandLine"},
         {"unzip", "mklaunch_release_tests", "FreeDosPackage.UnpacksUnderDosDir"},
 #endif
         {"lintian", "mklaunch_package_tests", "Releases.*"},

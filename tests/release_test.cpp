@@ -216,8 +216,7 @@ TEST(Release, LicenceIsTheProjectsAsDosText) {
     for (char c : read_file(LICENSE_FILE))
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(licence, expected);
-    EXPECT_NE(licence.find("MIT License\r\n\r\nCopyright (c) 2026 the mklaunch authors\r\n"),
-              std::string::npos);
+    EXPECT_NE(licence.find("MIT License\r\n\r\n" MKLAUNCH_COPYRIGHT "\r\n"), std::string::npos);
 }
 
 TEST(Release, ManualIsDosTextThatNamesEveryMessage) {

@@ -57,8 +57,8 @@ constexpr char kUsage[] =
     "Exit status: 0 when the script was written, 1 when it was not (the reason\n"
     "is on standard error), 2 for a usage error.\n";
 
-constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION
-                            "\nCopyright (c) 2026 the mklaunch authors\n"
+constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
+                            "\n"
                             "License MIT: <https://opensource.org/licenses/MIT>.\n"
                             "This is free software: you are free to change and redistribute it.\n"
                             "There is NO WARRANTY, to the extent permitted by law.\n";

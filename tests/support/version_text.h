@@ -11,8 +11,8 @@ namespace mklaunch::testing {
 // mklaunch --version, in the GNU form: name and version, then the
 // copyright and the licence.
 inline constexpr std::string_view kVersionText =
-    "mklaunch " MKLAUNCH_VERSION
-    "\nCopyright (c) 2026 the mklaunch authors\n"
+    "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
+    "\n"
     "License MIT: <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
