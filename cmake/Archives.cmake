@@ -1,5 +1,5 @@
 # Archives packed the same way wherever they are made: every member with
-# the time MKLAUNCH_EPOCH, in a fixed order (cmake/PackFiles.cmake), and
+# the time MKLAUNCH_EPOCH (MKLAUNCH_PACK_STAMP as a date), in a fixed order (cmake/PackFiles.cmake), and
 # the source archive, made by the default build and the "dist" target:
 #   build/mklaunch-VERSION.tar.gz   the project's files under mklaunch-VERSION/
 #
@@ -29,6 +29,19 @@ else()
   math(EXPR MKLAUNCH_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
 endif()
 
+# The same time as a UTC date and time, "YYYYmmddHHMM.SS" as touch takes
+# it, for the packer and the tests that read the archives' times: CMake's
+# string(TIMESTAMP) turns SOURCE_DATE_EPOCH into a date, so it is set to
+# the epoch for that call.
+set(environment_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${MKLAUNCH_EPOCH})
+string(TIMESTAMP MKLAUNCH_PACK_STAMP "%Y%m%d%H%M.%S" UTC)
+if(environment_epoch STREQUAL "")
+  unset(ENV{SOURCE_DATE_EPOCH})
+else()
+  set(ENV{SOURCE_DATE_EPOCH} ${environment_epoch})
+endif()
+
 # The packers. Each archive is left out, with a note, where its packer is
 # missing: the source archive needs GNU tar and gzip, the DOS releases
 # Info-ZIP's zip.
@@ -50,7 +63,7 @@ function(add_packed output kind root list stage)
   get_filename_component(name ${output} NAME)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DKIND=${kind} -DOUTPUT=${output} -DROOT=${root} -DLIST=${list}
-            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DEPOCH=${MKLAUNCH_EPOCH}
+            -DSTAGE=${stage} -DTOP=mklaunch-${PROJECT_VERSION} -DSTAMP=${MKLAUNCH_PACK_STAMP}
             -DZIP=${ZIP_PROGRAM} -DZIP_OPTIONS=${zip_options} -DTAR=${TAR_PROGRAM}
             -DGZIP=${GZIP_PROGRAM}
             -P ${PROJECT_SOURCE_DIR}/cmake/PackFiles.cmake

@@ -5,7 +5,7 @@
 #   -DLIST=<file>      their paths from ROOT, one a line, in the order to pack
 #   -DSTAGE=<folder>   a scratch folder for the copies that are packed
 #   -DTOP=<name>       (tar) the folder the archive holds them in
-#   -DEPOCH=<seconds>  the time every member carries
+#   -DSTAMP=<time>     the time every member carries, "YYYYmmddHHMM.SS" in UTC
 #   -DZIP=<program> -DZIP_OPTIONS=<a,b>   (zip) Info-ZIP's zip and its options
 #   -DTAR=<program> -DGZIP=<program>      (tar) GNU tar and gzip
 #
@@ -21,9 +21,6 @@ function(run)
 endfunction()
 
 file(STRINGS ${LIST} files)
-# touch's form of EPOCH, in UTC: string(TIMESTAMP) tells SOURCE_DATE_EPOCH.
-set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
-string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
 string(REPLACE "," ";" ZIP_OPTIONS "${ZIP_OPTIONS}")
 set(into ${STAGE})
 if(KIND STREQUAL "tar")
@@ -34,7 +31,7 @@ foreach(path IN LISTS files)
   configure_file(${ROOT}/${path} ${into}/${path} COPYONLY)
 endforeach()
 run(chmod -R u+rwX,go=rX ${STAGE})
-run(${CMAKE_COMMAND} -E env TZ=UTC find ${STAGE} -exec touch -h -t ${stamp} {} +)
+run(${CMAKE_COMMAND} -E env TZ=UTC find ${STAGE} -exec touch -h -t ${STAMP} {} +)
 file(REMOVE ${OUTPUT})
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${output_dir})

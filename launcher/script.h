@@ -10,6 +10,9 @@
 
 namespace mklaunch {
 
+// DOS names its drives by the letters A to Z.
+constexpr unsigned kDriveCount = 26;
+
 // Room for the current directory: 80 characters and the NUL.
 constexpr size_t kCurrentDirCapacity = 81;
 

@@ -17,6 +17,9 @@ struct PathParts {
     char ext[5];    // extension with its leading dot, e.g. ".ANS"
 };
 
+// The longest directory the split keeps whole; a longer one is cut.
+constexpr unsigned kSplitDirLimit = sizeof PathParts::dir - 1;
+
 // Splits path as text; it touches no file system and never fails.
 // A null path is the absent argument and splits like an empty one.
 PathParts split_path(const char* path);

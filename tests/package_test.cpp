@@ -88,11 +88,23 @@ std::string configure_line(const std::string& source, const std::string& build,
     return line;
 }
 
+// A folder in scratch for the temporary files of the programs a test runs
+// (dpkg-shlibdeps, lintian), so that none is left in the TMPDIR of the
+// tests themselves.
+std::string temporary_folder(const std::string& scratch) {
+    const std::string tmp = scratch + "/tmp";
+    make_dirs(tmp);
+    std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
+    return tmp;
+}
+
 // Configures and builds source in build with the extra cmake arguments and
-// environment, then the given targets; true when all of it worked.
+// environment, then the given targets; true when all of it worked. The
+// build's programs keep their temporary files in the build folder.
 bool build_tree(const std::string& source, const std::string& build,
-                const std::vector<std::string>& arguments,
-                const std::vector<std::string>& environment, const std::string& targets) {
+                const std::vector<std::string>& arguments, std::vector<std::string> environment,
+                const std::string& targets) {
+    environment.push_back("TMPDIR=" + temporary_folder(build));
     std::vector<std::string> values;
     std::string script = configure_line(source, build, arguments, values);
     script += " && cmake --build \"$1\" -j\"$(nproc)\"";
@@ -105,9 +117,7 @@ bool build_tree(const std::string& source, const std::string& build,
 // Runs a build's tests, with a temporary folder of their own that they
 // must leave empty.
 void expect_tests_pass(const std::string& build, const std::string& scratch) {
-    const std::string tmp = scratch + "/tmp";
-    make_dirs(tmp);
-    std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
+    const std::string tmp = temporary_folder(scratch);
     const ProgramResult tested = shell("cd \"$0\" && ctest -j\"$(nproc)\" --output-on-failure",
                                        {build}, ".", {"TMPDIR=" + tmp});
     EXPECT_EQ(tested.status, 0) << tail(tested.out);
@@ -223,7 +233,7 @@ void expect_debian_package(const std::string& package, const std::string& scratc
 
     const ProgramResult checked = shell(
         std::string("lintian --pedantic ") + (geteuid() == 0 ? "--allow-root " : "") + "\"$0\"",
-        {package});
+        {package}, ".", {"TMPDIR=" + temporary_folder(scratch)});
     std::cout << "lintian --pedantic: " << (checked.out.empty() ? "no tags\n" : checked.out);
     EXPECT_EQ(checked.status, 0) << checked.out;
     for (const std::string& line : lines_of(checked.out)) {

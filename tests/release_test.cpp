@@ -108,26 +108,21 @@ std::string unpacked(const std::string& name) {
 
 enum class Methods { kStoredOnly, kStoredOrDeflated };
 
-// The time every member carries, as DOS writes it: MKLAUNCH_EPOCH in UTC.
+// The time every member carries, as DOS writes it: the build's packing
+// time, MKLAUNCH_PACK_STAMP ("YYYYmmddHHMM.SS", UTC).
 std::pair<uint16_t, uint16_t> dos_time_and_date() {
-    const auto seconds = static_cast<int64_t>(MKLAUNCH_EPOCH);
-    int64_t days = seconds / 86400;
-    const int64_t in_day = seconds % 86400;
-    // The civil date of a day count from 1970-01-01.
-    days += 719468;
-    const int64_t era = days / 146097;
-    const int64_t day_of_era = days - era * 146097;
-    const int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const int64_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const int64_t month_index = (5 * day_of_year + 2) / 153;
-    const int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
-    const int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
-    const int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-    const auto time =
-        static_cast<uint16_t>((in_day / 3600) << 11 | (in_day / 60 % 60) << 5 | (in_day % 60) / 2);
-    const auto date = static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+    const std::string stamp = MKLAUNCH_PACK_STAMP;
+    const auto field = [&](size_t at, size_t length) {
+        return static_cast<unsigned>(std::stoul(stamp.substr(at, length)));
+    };
+    const unsigned year = field(0, 4);
+    const unsigned month = field(4, 2);
+    const unsigned day = field(6, 2);
+    const unsigned hour = field(8, 2);
+    const unsigned minute = field(10, 2);
+    const unsigned second = field(13, 2);
+    const auto time = static_cast<uint16_t>(hour << 11U | minute << 5U | second / 2);
+    const auto date = static_cast<uint16_t>((year - 1980) << 9U | month << 5U | day);
     return {time, date};
 }
 

@@ -14,9 +14,6 @@
 namespace mklaunch {
 namespace {
 
-// The longest directory the split keeps whole.
-constexpr size_t kDirLimit = sizeof PathParts::dir - 1;
-
 bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
@@ -133,7 +130,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
     dos_path.add(place.drive).add(":\\").add(place.path);
     const std::string_view text(dos_path.text());
     const size_t dir_length = text.rfind('\\') - 1;  // after the drive, up to the last '\'
-    if (text.size() <= kSplitPathLimit && dir_length <= kDirLimit) return true;
+    if (text.size() <= kSplitPathLimit && dir_length <= kSplitDirLimit) return true;
     problem.clear().add(file).add(" is too deep for DOS: ").add(dos_path.text());
     return false;
 }
@@ -166,7 +163,7 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
     const size_t last_separator = text.find_last_of("\\/");
     const std::string_view dir =
         last_separator == std::string_view::npos ? "" : first_of(text, last_separator + 1);
-    if (dir.size() > kDirLimit) {
+    if (dir.size() > kSplitDirLimit) {
         problem.clear().add("the folders of '").add(path).add("' are longer than DOS keeps");
         return false;
     }

@@ -4,10 +4,9 @@
 
 #include <stddef.h>
 
-namespace mklaunch {
+#include "launcher/script.h"
 
-// DOS has a drive for each letter.
-constexpr size_t kDriveCount = 26;
+namespace mklaunch {
 
 struct Options {
     enum class Request { kScript, kMounts, kHelp, kVersion };

@@ -56,7 +56,8 @@ void explain_refusal(const char* target, const char* current_dir, Message& messa
 
     const PathParts parts = split_path(target);
     std::string_view dir(parts.dir);
-    if (parts.drive[0] != '\0' && static_cast<unsigned char>((parts.drive[0] | 0x20) - 'a') >= 26) {
+    if (parts.drive[0] != '\0' &&
+        static_cast<unsigned char>((parts.drive[0] | 0x20) - 'a') >= kDriveCount) {
         message.clear().add('\'').add(parts.drive).add("' is not a drive letter");
     } else if (dir.size() >= 2 && is_separator(dir[0]) && is_separator(dir[1])) {
         message.clear().add('\'').add(parts.dir).add("' is a network name, which cd cannot enter");
