@@ -79,37 +79,38 @@ function(write_list file)
   configure_file(${file}.new ${file} COPYONLY)  # touched only when it changes
 endfunction()
 
-# The project's files, listed for the packers: in a git checkout by a
-# build step that follows git's index, touching the list only when it
-# changes; elsewhere at configure time.
+# The project's files, listed for the packers, with a digest of their
+# contents: both kept by a step of every build (cmake/ListSources.cmake)
+# that touches each only when it changes, so that the archives are packed
+# again when a file is added, removed or changed, and not when one is
+# only touched or git's index rewritten. Configure never has to run again
+# for it. Outside a git checkout the list is configure's.
 set(MKLAUNCH_SOURCE_LIST ${PROJECT_BINARY_DIR}/source-files.txt)
+set(MKLAUNCH_SOURCE_DIGEST ${PROJECT_BINARY_DIR}/source-files.sha256)
+set(listed ${MKLAUNCH_SOURCE_DIGEST})
+set(git_option)
 if(MKLAUNCH_GIT_INDEX)
-  set(listed ${PROJECT_BINARY_DIR}/source-files.stamp)
-  add_custom_command(OUTPUT ${listed}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DGIT=${GIT_EXECUTABLE}
-            -DLIST=${MKLAUNCH_SOURCE_LIST} -P ${PROJECT_SOURCE_DIR}/cmake/ListSources.cmake
-    COMMAND ${CMAKE_COMMAND} -E touch ${listed}
-    DEPENDS ${MKLAUNCH_GIT_INDEX} ${PROJECT_SOURCE_DIR}/cmake/ListSources.cmake
-    BYPRODUCTS ${MKLAUNCH_SOURCE_LIST}
-    COMMENT "Listing the tracked files"
-    VERBATIM)
-  add_custom_target(source_list ALL DEPENDS ${listed})
+  list(APPEND listed ${MKLAUNCH_SOURCE_LIST})
+  set(git_option -DGIT=${GIT_EXECUTABLE})
 else()
   write_list(${MKLAUNCH_SOURCE_LIST} ${MKLAUNCH_SOURCE_FILES})
 endif()
-list(TRANSFORM MKLAUNCH_SOURCE_FILES PREPEND ${PROJECT_SOURCE_DIR}/
-     OUTPUT_VARIABLE MKLAUNCH_SOURCE_PATHS)
+add_custom_target(source_list ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} ${git_option}
+          -DLIST=${MKLAUNCH_SOURCE_LIST} -DDIGEST=${MKLAUNCH_SOURCE_DIGEST}
+          -P ${PROJECT_SOURCE_DIR}/cmake/ListSources.cmake
+  BYPRODUCTS ${listed}
+  COMMENT "Listing the project's files"
+  VERBATIM)
 
 set(MKLAUNCH_SOURCE_ARCHIVE OFF)
 if(MKLAUNCH_GNU_TAR AND GZIP_PROGRAM)
   set(MKLAUNCH_SOURCE_ARCHIVE ON)
   set(source_archive ${PROJECT_BINARY_DIR}/mklaunch-${PROJECT_VERSION}.tar.gz)
   add_packed(${source_archive} tar ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
-             ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS})
+             ${PROJECT_BINARY_DIR}/dist-stage DEPENDS ${MKLAUNCH_SOURCE_DIGEST})
   add_custom_target(dist ALL DEPENDS ${source_archive})
-  if(MKLAUNCH_GIT_INDEX)
-    add_dependencies(dist source_list)
-  endif()
+  add_dependencies(dist source_list)
 else()
   message(STATUS "The source archive is left out: it needs GNU tar and gzip "
                  "(Debian packages tar and gzip)")

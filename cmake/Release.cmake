@@ -56,7 +56,7 @@ configure_file(doc/MKLAUNCH.LSM ${freedos_tree}/APPINFO/MKLAUNCH.LSM @ONLY NEWLI
 
 set(sources_zip ${freedos_tree}/SOURCE/MKLAUNCH/SOURCES.ZIP)
 add_packed(${sources_zip} zip ${PROJECT_SOURCE_DIR} ${MKLAUNCH_SOURCE_LIST}
-           ${PROJECT_BINARY_DIR}/freedos/sources-stage DEPENDS ${MKLAUNCH_SOURCE_PATHS}
+           ${PROJECT_BINARY_DIR}/freedos/sources-stage DEPENDS ${MKLAUNCH_SOURCE_DIGEST}
            ZIP_OPTIONS -9 -X -D)
 
 set(freedos_files APPINFO/MKLAUNCH.LSM BIN/MKLAUNCH.COM DOC/MKLAUNCH/LICENSE.TXT
@@ -75,6 +75,4 @@ add_packed(${freedos_zip} zip ${freedos_tree} ${PROJECT_BINARY_DIR}/freedos/file
            ${PROJECT_BINARY_DIR}/freedos/stage DEPENDS ${freedos_paths}
            ZIP_OPTIONS -9 -k -X -D)
 add_custom_target(mklaunch_freedos ALL DEPENDS ${freedos_zip})
-if(MKLAUNCH_GIT_INDEX)
-  add_dependencies(mklaunch_freedos source_list)
-endif()
+add_dependencies(mklaunch_freedos source_list)

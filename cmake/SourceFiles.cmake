@@ -1,10 +1,10 @@
 # The project's files, as the source archive and the FreeDOS package's
 # SOURCES.ZIP hold them: MKLAUNCH_SOURCE_FILES, paths from the source
-# folder, sorted, as configure finds them. In a git checkout they are the
-# tracked files that are there, and the list the archives are packed from
-# (cmake/Archives.cmake) is remade by the build whenever git's index
-# changes (MKLAUNCH_GIT_INDEX), without configuring again; in an unpacked
-# source archive, every file but the build folder's.
+# folder, sorted, as configure finds them. In a git checkout (then
+# MKLAUNCH_GIT_INDEX names git's index) they are the tracked files that are
+# there, and every build lists them again for the archives
+# (cmake/Archives.cmake), without configuring again; in an unpacked source
+# archive, every file but the build folder's.
 
 find_package(Git QUIET)
 set(MKLAUNCH_SOURCE_FILES)

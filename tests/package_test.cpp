@@ -294,6 +294,17 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
 #endif
     }
     expect_debian_package(builds[0] + package, scratch.path());
+
+    // Files touched, tracked or not, and git's index rewritten ("git
+    // status"): the build lists the files again and does nothing else, no
+    // configure, no archive packed.
+    const ProgramResult again =
+        shell("touch README.md PROCESS.BAT && git status > /dev/null && cmake --build \"$0\"",
+              {builds[0]}, tree);
+    ASSERT_EQ(again.status, 0) << tail(again.out);
+    EXPECT_NE(again.out.find("Listing the project's files"), std::string::npos) << tail(again.out);
+    EXPECT_EQ(again.out.find("Re-running CMake"), std::string::npos) << tail(again.out);
+    EXPECT_EQ(again.out.find("Packing"), std::string::npos) << tail(again.out);
 }
 
 // A packager's compiler and flags, here Debian's hardening set, coverage
@@ -333,6 +344,29 @@ TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
 #endif
         expect_tests_pass(build, scratch.path());
     }
+}
+
+// Configure needs only CMake and a C++ compiler: without GoogleTest the
+// tests are left out with a note naming the package, and both programs
+// are still built.
+TEST(BuildSwitches, BuildBothProgramsWithoutTheTestFramework) {
+    const ScratchDir scratch;
+    const std::string build = scratch.path() + "/build";
+    std::vector<std::string> values;
+    const std::string script = configure_line(MKLAUNCH_SOURCE_DIR, build,
+                                              {"-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"}, values);
+    const ProgramResult built = shell(script + " && cmake --build \"$1\" -j\"$(nproc)\"", values,
+                                      ".", {"TMPDIR=" + temporary_folder(scratch.path())});
+    ASSERT_EQ(built.status, 0) << tail(built.out);
+    EXPECT_NE(built.out.find("The tests are left out: they need GoogleTest (Debian package "
+                             "libgtest-dev)"),
+              std::string::npos)
+        << tail(built.out);
+    EXPECT_TRUE(exists(build + "/mklaunch"));
+#ifdef MKLAUNCH_COM
+    EXPECT_TRUE(read_file(build + "/MKLAUNCH.COM") == read_file(MKLAUNCH_COM));
+#endif
+    EXPECT_FALSE(exists(build + "/tests/mklaunch_unit_tests"));
 }
 
 // A packager's own sanitizers in CMAKE_CXX_FLAGS, with a dynamically
