@@ -92,7 +92,7 @@ std::string configure_line(const std::string& source, const std::string& build,
 // (dpkg-shlibdeps, lintian), so that none is left in the TMPDIR of the
 // tests themselves.
 std::string temporary_folder(const std::string& scratch) {
-    const std::string tmp = scratch + "/tmp";
+    std::string tmp = scratch + "/tmp";
     make_dirs(tmp);
     std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
     return tmp;
