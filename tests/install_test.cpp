@@ -39,6 +39,16 @@ std::string join_hyphenated(const std::string& text) {
     return joined;
 }
 
+// Page source as the reader sees it: without groff's break points and
+// marks against hyphenation ("\\:", "\\%"), which show nothing, and with
+// each "\\-" a '-'.
+std::string without_break_points(std::string source) {
+    for (size_t at = 0; (at = source.find("\\:", at)) != std::string::npos;) source.erase(at, 2);
+    for (size_t at = 0; (at = source.find("\\%", at)) != std::string::npos;) source.erase(at, 2);
+    for (size_t at = 0; (at = source.find("\\-", at)) != std::string::npos;) source.erase(at, 1);
+    return source;
+}
+
 // Renders the page at each width from 60 to 100 columns: joining every
 // word hyphenated at a line's end must not give a name more often than
 // the page shows it whole.
@@ -118,8 +128,10 @@ TEST(Install, PutsTheProgramItsManualPageAndTheDosRelease) {
     EXPECT_EQ(changelog.rfind("mklaunch (" MKLAUNCH_VERSION ") ", 0), 0U) << changelog;
 
     // The manual page names the DOS program where this install put it,
-    // whatever prefix the build was configured with.
-    EXPECT_NE(source.find(prefix.path() + "/share/mklaunch/MKLAUNCH.COM"), std::string::npos)
+    // whatever prefix the build was configured with (with "\:", groff's
+    // break points, after each '/').
+    EXPECT_NE(without_break_points(source).find(prefix.path() + "/share/mklaunch/MKLAUNCH.COM"),
+              std::string::npos)
         << "FILES";
 #ifdef MKLAUNCH_COM
     const std::string share = prefix.path() + "/share/mklaunch/";

@@ -223,9 +223,11 @@ void expect_debian_package(const std::string& package, const std::string& scratc
     const std::string root = scratch + "/root";
     ASSERT_EQ(run_program({"dpkg-deb", "-x", package, root}, ".").status, 0);
     EXPECT_EQ(run_program({root + "/usr/bin/mklaunch", "--version"}, ".").out, kVersionText);
+    // FILES names the installed program, with groff's break points ("\:").
     const std::string page =
         run_program({"gzip", "-dc", root + "/usr/share/man/man1/mklaunch.1.gz"}, ".").out;
-    EXPECT_NE(page.find("/usr/share/mklaunch/MKLAUNCH.COM"), std::string::npos)
+    EXPECT_NE(page.find("/\\:\\%usr/\\:\\%share/\\:\\%mklaunch/\\:\\%MKLAUNCH.COM"),
+              std::string::npos)
         << "FILES names the installed program";
 #ifdef MKLAUNCH_COM
     EXPECT_EQ(read_file(root + "/usr/share/mklaunch/MKLAUNCH.COM"), read_file(MKLAUNCH_COM));
