@@ -203,10 +203,6 @@ bool PosixPlatform::close_file() {
     return cut || fail(cut_error);
 }
 
-// Only the regular file that path_ itself names and that the run wrote is
-// removed. A regular file reached through a symbolic link was emptied
-// through the descriptor and stays, as does the link; a device, or what
-// was put in its place since, is never touched.
 // A regular file is looked at again by its name; standard output and
 // devices have no length to tell.
 bool PosixPlatform::file_has_length(const char* /*name*/, size_t length) {
@@ -217,6 +213,10 @@ bool PosixPlatform::file_has_length(const char* /*name*/, size_t length) {
     return static_cast<size_t>(status.st_size) == length || fail(EIO);
 }
 
+// Only the regular file that path_ itself names and that the run wrote is
+// removed. A regular file reached through a symbolic link was emptied
+// through the descriptor and stays, as does the link; a device, or what
+// was put in its place since, is never touched.
 void PosixPlatform::remove_file(const char* /*name*/) {
     struct stat status {};
     if (to_stdout_ || lstat(path_, &status) != 0) return;
