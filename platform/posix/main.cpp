@@ -200,15 +200,16 @@ int main(int argc, char** argv) {
         return refuse(problem);
     }
 
-    if (options.output != nullptr && !mklaunch::names_standard_output(options.output) &&
-        !is_batch_name(options.output)) {
+    const bool to_stdout =
+        options.output != nullptr && mklaunch::names_standard_output(options.output);
+    if (options.output != nullptr && !to_stdout && !is_batch_name(options.output)) {
         Message()
             .add("warning: DOSBox cannot run ")
             .add(options.output)
             .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
             .say();
     }
-    mklaunch::PosixPlatform os(here.drive, here.path, options.output, target);
+    mklaunch::PosixPlatform os(here.drive, here.path, options.output, to_stdout, target);
     if (warning.size() > 0) os.warn_when_written(warning.text());
     return mklaunch::run(os, target);
 }

@@ -117,7 +117,6 @@ bool names_standard_output(const char* output) {
 }
 
 bool PosixPlatform::create_file(const char* name) {
-    to_stdout_ = output_ != nullptr && names_standard_output(output_);
     if (to_stdout_) {
         copy_text(path_, "standard output", sizeof "standard output" - 1);
         file_ = STDOUT_FILENO;

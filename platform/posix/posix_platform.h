@@ -24,11 +24,16 @@ class PosixPlatform final {
 public:
     // drive and directory are where the run is in DOS ("MENU\SUB", empty at
     // the root). output is the script's host path in place of the name the
-    // run gives, "-" for standard output, or null for that name in the
-    // working directory. target is the DOS path the run is given, for the
-    // reason of a refusal.
-    PosixPlatform(char drive, const char* directory, const char* output, const char* target)
-        : drive_(drive), directory_(directory), output_(output), target_(target) {}
+    // run gives, or null for that name in the working directory; to_stdout
+    // says that it means standard output (names_standard_output). target is
+    // the DOS path the run is given, for the reason of a refusal.
+    PosixPlatform(char drive, const char* directory, const char* output, bool to_stdout,
+                  const char* target)
+        : drive_(drive),
+          directory_(directory),
+          output_(output),
+          target_(target),
+          to_stdout_(to_stdout) {}
 
     [[nodiscard]] char current_drive_letter() const;
     bool current_directory(char* dir, size_t capacity);
@@ -60,7 +65,7 @@ private:
     int file_ = -1;
     dev_t device_ = 0;  // of the file opened at path_, to remove only that one
     ino_t inode_ = 0;
-    bool to_stdout_ = false;
+    const bool to_stdout_;
     bool cut_at_close_ = false;  // an existing file, to be cut to written_ at the close
     size_t written_ = 0;         // bytes written to file_
     int error_ = 0;              // errno of the operation that failed
