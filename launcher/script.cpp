@@ -32,8 +32,7 @@ bool fill(Script& out, const char* pattern, const char* const* values) {
 // no drive, and no DOS cd changes to one.
 // Inlined: as a call it costs MKLAUNCH.COM more bytes than its test.
 [[gnu::always_inline]] inline bool is_local_place(char drive, const char* dir) {
-    if (drive != '\0' && static_cast<unsigned char>((drive | 0x20) - 'a') >= kDriveCount)
-        return false;
+    if (drive != '\0' && !is_drive_letter(drive)) return false;
     return dir[0] != '\\' || dir[1] != '\\';
 }
 

@@ -3,12 +3,6 @@
 namespace mklaunch {
 namespace {
 
-constexpr unsigned kWorkingLimit = kSplitPathLimit;
-
-bool is_separator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // Copies [from, to) into dest, cut to the array's capacity less its NUL.
 void copy_cut(char* dest, unsigned capacity, const char* from, const char* to) {
     for (unsigned room = capacity - 1; from < to && room > 0; --room) *dest++ = *from++;
@@ -26,14 +20,14 @@ class BackwardScan {
 public:
     // The working copy lives in the caller's buffer rather than in the scan
     // object, so that the scan's few counters can stay in registers.
-    using Buffer = char[1 + kWorkingLimit + 1];
+    using Buffer = char[1 + kSplitPathLimit + 1];
 
     // Copies the first characters of path behind a start marker: work_[0]
     // is NUL, and the character at position p of the path sits at
     // work_[p + 1].
     BackwardScan(const char* path, Buffer& work) : work_(work) {
         work_[0] = '\0';
-        while (end_ <= kWorkingLimit && path[end_ - 1] != '\0') {
+        while (end_ <= kSplitPathLimit && path[end_ - 1] != '\0') {
             work_[end_] = path[end_ - 1];
             ++end_;
         }
@@ -56,7 +50,7 @@ public:
             if (in_dir_) continue;  // all the rest is directory
             if (work_[i] == '.') {
                 at_dot(i, parts);
-            } else if (is_separator(work_[i])) {
+            } else if (is_path_separator(work_[i])) {
                 end_final_component(i, parts);
             }
         }
@@ -74,7 +68,7 @@ private:
     [[nodiscard]] bool ends_dot_directory(unsigned i) const {
         unsigned before = i - 1;
         if (work_[before] == '.') --before;
-        return before == 0 || is_separator(work_[before]) || is_drive_colon(before);
+        return before == 0 || is_path_separator(work_[before]) || is_drive_colon(before);
     }
 
     // A dot in the final component: the end of a dot directory, or the

@@ -8,6 +8,11 @@ namespace mklaunch {
 // looked at; the rest is ignored.
 constexpr unsigned kSplitPathLimit = 80;
 
+// DOS takes both as the separator of a path's names.
+constexpr bool is_path_separator(char c) {
+    return c == '\\' || c == '/';
+}
+
 // The four components of a DOS path. Each is NUL-terminated and may be
 // empty; a longer component is cut to the size of its array.
 struct PathParts {

@@ -14,17 +14,13 @@
 namespace mklaunch {
 namespace {
 
-bool is_separator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // Calls visit(name) for each name of a DOS path between its separators,
 // leaving out empty ones; stops, returning false, when visit does.
 template <typename Visit>
 bool each_name(std::string_view path, Visit visit) {
     while (!path.empty()) {
         size_t length = 0;
-        while (length < path.size() && !is_separator(path[length])) ++length;
+        while (length < path.size() && !is_path_separator(path[length])) ++length;
         if (length > 0 && !visit(first_of(path, length))) return false;
         path.remove_prefix(std::min(length + 1, path.size()));
     }
@@ -74,14 +70,14 @@ bool enter_folder(Message& folder, std::string_view name) {
 void warn_of_a_missing_folder(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
                               std::string_view dir, Message& warning) {
     if (drive.kind != DosboxDrives::Kind::kFolder) return;  // an image is taken as it is
-    if (dir.size() >= 2 && is_separator(dir[0]) && is_separator(dir[1])) return;
+    if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return;
     Message folder;  // the host folder reached so far
     folder.add(drive.length == 0 ? "/" : drive.dir);
     const size_t root = folder.size();
     Message dos;  // the same in DOS
     dos.add(letter).add(":\\");
     const size_t dos_root = dos.size();
-    if (dir.empty() || !is_separator(dir.front())) {
+    if (dir.empty() || !is_path_separator(dir.front())) {
         // Relative to the drive's current directory, known here only for
         // the working directory's drive.
         if (letter != here.drive) return;

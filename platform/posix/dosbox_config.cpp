@@ -58,8 +58,7 @@ bool takes_value(const char* option) {
 
 // A drive as MOUNT takes it: a letter, with or without its colon.
 bool is_drive_word(const char* word) {
-    const auto index = static_cast<unsigned char>((word[0] | 0x20) - 'a');
-    return index < kDriveCount && (word[1] == '\0' || (word[1] == ':' && word[2] == '\0'));
+    return is_drive_letter(word[0]) && (word[1] == '\0' || (word[1] == ':' && word[2] == '\0'));
 }
 
 void warn(const MountSource& source, const char* what, const char* detail) {

@@ -31,13 +31,9 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-bool is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // "X:DIR", a drive letter of its own and a folder.
 bool add_mount(const char* value, Options& options) {
-    if (!is_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
+    if (!is_drive_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
         return usage_error(
             Message()
                 .add("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ")

@@ -10,10 +10,6 @@
 namespace mklaunch {
 namespace {
 
-bool is_separator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // The character as the user would name it.
 void add_character(Message& message, char c) {
     constexpr char kHex[] = "0123456789ABCDEF";
@@ -33,9 +29,9 @@ bool explain_character(std::string_view text, const char* where, Message& messag
     for (size_t i = 0; i < text.size(); ++i) {
         if (!changes_batch_line(text[i])) continue;
         size_t start = i;
-        while (start > 0 && !is_separator(text[start - 1])) --start;
+        while (start > 0 && !is_path_separator(text[start - 1])) --start;
         size_t end = i;
-        while (end < text.size() && !is_separator(text[end])) ++end;
+        while (end < text.size() && !is_path_separator(text[end])) ++end;
         message.clear();
         add_character(message, text[i]);
         message.add(" in '").add(text.data() + start, end - start).add('\'').add(where);
@@ -56,13 +52,12 @@ void explain_refusal(const char* target, const char* current_dir, Message& messa
 
     const PathParts parts = split_path(target);
     std::string_view dir(parts.dir);
-    if (parts.drive[0] != '\0' &&
-        static_cast<unsigned char>((parts.drive[0] | 0x20) - 'a') >= kDriveCount) {
+    if (parts.drive[0] != '\0' && !is_drive_letter(parts.drive[0])) {
         message.clear().add('\'').add(parts.drive).add("' is not a drive letter");
-    } else if (dir.size() >= 2 && is_separator(dir[0]) && is_separator(dir[1])) {
+    } else if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) {
         message.clear().add('\'').add(parts.dir).add("' is a network name, which cd cannot enter");
     } else {
-        while (!dir.empty() && is_separator(dir.back())) dir.remove_suffix(1);
+        while (!dir.empty() && is_path_separator(dir.back())) dir.remove_suffix(1);
         if (dir == "-") {
             message.clear().add("a folder named '-' would make cd go back to the last one");
         } else {
