@@ -47,7 +47,6 @@ configure_file(doc/MKLAUNCH.TXT ${PROJECT_BINARY_DIR}/doc/MKLAUNCH.TXT @ONLY)
 # The licence in Debian's machine-readable copyright format, from LICENSE:
 # the holders, and the permission text with each line indented and each
 # empty one a dot.
-set(MKLAUNCH_COPYRIGHT "${MKLAUNCH_COPYRIGHT_HOLDERS}")
 string(REGEX REPLACE "^.*Copyright [^\n]*\n\n" "" permission "${MKLAUNCH_LICENCE}")
 string(REGEX REPLACE "\n+$" "" permission "${permission}")
 string(REPLACE "\n\n" "\n.\n" permission "${permission}")
