@@ -91,7 +91,8 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
     const bool written = os.write_file(script.bytes(), script.size());
     if (!written) os.empty_file();
     const bool closed = os.close_file();
-    if (written && closed && os.file_has_length(kScriptFileName, script.size())) {
+    if (written && closed && os.file_has_length(kScriptFileName, script.size()) &&
+        os.put_in_place(kScriptFileName)) {
         return kScriptWritten;
     }
 
@@ -99,7 +100,9 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
     // is removed, so that a removal that fails leaves a file that runs
     // nothing. A failed close, or a host that lost bytes at the close, may
     // have left any part of it, so the file is opened once more to be
-    // emptied; only a failed write with a good close emptied it already.
+    // emptied; only a failed write with a good close emptied it already. A
+    // platform that writes the script aside has nothing under its name to
+    // empty, and declines that second create.
     console.report(Failure::kCannotWrite);
     if ((written || !closed) && os.create_file(kScriptFileName)) os.close_file();
     os.remove_file(kScriptFileName);

@@ -4,7 +4,7 @@
 // has one platform, so its calls are direct and its state is static: no
 // object is passed, nothing is looked up.
 //
-// A platform class offers these eleven operations, called as members:
+// A platform class offers these twelve operations, called as members:
 //
 //   char current_drive_letter();
 //       The current drive as an upper-case letter.
@@ -32,6 +32,11 @@
 //       write as done and loses them at a close it does not check (DOSBox
 //       on a full disk) then shows the true length. False when it does
 //       not, or when the file cannot be opened again to tell.
+//   bool put_in_place(const char* name);
+//       Gives the written, closed and checked file the script's name, for a
+//       platform that writes it aside so that the name holds the whole
+//       script or the old one, never a part (the host); a platform that
+//       writes it in place has it there already. False when it cannot.
 //   void remove_file(const char* name);
 //       Deletes the named file; used to take back an incomplete one.
 //   bool stdout_is_console();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "tests/support/scratch.h"
@@ -99,8 +101,9 @@ TEST_F(DosboxConfig, TakesTheMountLinesOfTheAutoexecSection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DosboxDrives drives;
+        Message problem;
         ::testing::internal::CaptureStderr();  // the warnings have a test of their own
-        apply_dosbox_config(c.text, "dosbox.conf", drives);
+        EXPECT_TRUE(apply_dosbox_config(c.text, "dosbox.conf", drives, problem)) << problem.text();
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(described(drives), c.expected);
         EXPECT_EQ(drives.empty(), c.expected.empty());
@@ -112,10 +115,11 @@ TEST_F(DosboxConfig, TakesTheMountLinesOfTheAutoexecSection) {
 // What DOSBox cannot mount is said, with the file and line, and left out.
 TEST_F(DosboxConfig, WarnsOfWhatItCannotMount) {
     DosboxDrives drives;
+    Message problem;
     ::testing::internal::CaptureStderr();
-    apply_dosbox_config(
+    EXPECT_TRUE(apply_dosbox_config(
         "[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ + "\nmount d " + dos_ + "/NONE\n",
-        "my.conf", drives);
+        "my.conf", drives, problem));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "mklaunch: warning: my.conf:3: the drive is already mounted (from my.conf:2), "
               "which DOSBox keeps\n"
@@ -138,6 +142,48 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     EXPECT_FALSE(read_dosbox_config(missing.c_str(), drives, problem));
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + missing + ": No such file or directory");
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// A folder word longer than a message holds would be cut into another
+// folder (".../REAL" and thousands of slashes, then "/SUB", cut in the
+// slashes, is .../REAL): the line is refused whole, naming it.
+TEST_F(DosboxConfig, RefusesAFolderTooLongToHoldWhole) {
+    testing::make_dirs(dos_ + "/REAL/SUB");
+    const std::string folder = dos_ + "/REAL" + std::string(9000, '/') + "SUB";
+    DosboxDrives drives;
+    Message problem;
+    EXPECT_FALSE(apply_dosbox_config("[sdl]\n[autoexec]\nmount c " + folder + "\n", "my.conf",
+                                     drives, problem));
+    EXPECT_EQ(std::string(problem.text()),
+              "my.conf:3: a word of this mount line is longer than a host path can be");
+    EXPECT_TRUE(drives.empty());
+}
+
+// Only a regular file is read, and /dev/null as an empty one, and nothing
+// is waited on; a configuration of exactly the size limit is read whole.
+TEST_F(DosboxConfig, ReadsOnlyFilesAndNeverWaits) {
+    const std::string fifo = scratch_.path() + "/fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    DosboxDrives drives;
+    Message problem;
+    EXPECT_FALSE(read_dosbox_config(fifo.c_str(), drives, problem));
+    EXPECT_EQ(std::string(problem.text()),
+              "cannot read " + fifo + ": a FIFO, not a DOSBox configuration file");
+    EXPECT_FALSE(read_dosbox_config(dos_.c_str(), drives, problem));
+    EXPECT_EQ(std::string(problem.text()),
+              "cannot read " + dos_ + ": a folder, not a DOSBox configuration file");
+
+    constexpr size_t kLimit = size_t{1} << 20;
+    const std::string line = "[autoexec]\nmount c " + dos_ + "\n";
+    const std::string file = scratch_.path() + "/big.conf";
+    testing::write_file(file, line + std::string(kLimit - line.size(), '#'));
+    ASSERT_TRUE(read_dosbox_config(file.c_str(), drives, problem)) << problem.text();
+    EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
+    testing::write_file(file, line + std::string(kLimit - line.size() + 1, '#'));
+    EXPECT_FALSE(read_dosbox_config(file.c_str(), drives, problem));
+    EXPECT_EQ(std::string(problem.text()),
+              "cannot read " + file + ": larger than a DOSBox configuration");
 }
 
 }  // namespace

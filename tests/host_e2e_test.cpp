@@ -3,6 +3,7 @@
 // and the script.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/expected_output.h"
@@ -493,19 +495,13 @@ TEST_F(HostProgram, NeedsADriveToWriteAScript) {
          {"X.ANS"},
          {},
          2,
-         no_drive + "no MOUNT line in " + config + ")\n" + hint},
+         no_drive + "no DOSBox configuration at " + config + ")\n" + hint},
         {"one without a MOUNT line",
          "[autoexec]\nc:\n",
          {"--mounts"},
          {},
          2,
          no_drive + "no MOUNT line in " + config + ")\n" + hint},
-        {"no home folder",
-         "",
-         {"X.ANS"},
-         {"HOME="},
-         2,
-         no_drive + "HOME is not set, so no DOSBox configuration was read)\n" + hint},
         {"a --conf file without a MOUNT line",
          "",
          {"--conf", "/dev/null", "X.ANS"},
@@ -617,6 +613,25 @@ TEST_F(HostProgram, StopsAtAUsageError) {
             << result.err;
         EXPECT_EQ(result.err.rfind("mklaunch: ", 0), 0U) << result.err;
         EXPECT_FALSE(exists(script_path_));
+    }
+}
+
+// An option error names the option as typed, never getopt's code for it.
+TEST_F(HostProgram, NamesTheOptionAsTyped) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--mounts=x"}, "--mounts takes no value"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"--help=x"}, "--help takes no value"},
+        {{"--bogus=x"}, "unknown option: --bogus=x"},
+        {{"-q"}, "unknown option: -q"},
+        {{"--conf"}, "an option wants a value: --conf"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult result = run_mklaunch(args, work_);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "mklaunch: " + message + "\nTry 'mklaunch --help' for more information.\n");
     }
 }
 
@@ -744,19 +759,10 @@ TEST_F(HostProgram, RefusesAFifoAtOnce) {
     }
 }
 
-// A failed write to a device leaves the device, and a link to it, as they
-// were: only a regular file the run wrote is removed.
+// A device named with -o is written in place: a failed write leaves it,
+// and the system's links to it, as they were.
 TEST_F(HostProgram, LeavesADeviceItCouldNotWrite) {
     NEEDS_DEV_FULL();
-    ASSERT_EQ(symlink("/dev/full", script_path_.c_str()), 0);
-    const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "mklaunch: cannot write PROCESS.BAT: No space left on device\n");
-    struct stat status {};
-    ASSERT_EQ(lstat(script_path_.c_str(), &status), 0) << "the link was removed";
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-
     for (const char* output : {"/dev/full", "/dev/stdout"}) {
         SCOPED_TRACE(output);
         const ProgramResult direct =
@@ -765,7 +771,55 @@ TEST_F(HostProgram, LeavesADeviceItCouldNotWrite) {
                         work_, {"HOME=" + home_});
         EXPECT_EQ(direct.status, 1);
         EXPECT_TRUE(have_dev_full()) << "the device was removed";
+        struct stat status {};
         ASSERT_EQ(lstat("/dev/stdout", &status), 0) << "the system's link was removed";
+    }
+    const ProgramResult null = run({"-o", "/dev/null", "C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(null.status, 0);
+    struct stat status {};
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A script's name that is a symbolic link, in any case, is refused: the
+// link and what it points to stay as they were, whether it points to a
+// file, to nothing or to a folder.
+TEST_F(HostProgram, NeverWritesThroughALink) {
+    const std::string target = scratch_.path() + "/precious.txt";
+    struct Case {
+        const char* link;  // in the working folder
+        const char* points_to;
+        std::vector<std::string> args;
+        const char* name;  // as the message gives it
+    };
+    const Case cases[] = {
+        {"PROCESS.BAT", "file", {}, "PROCESS.BAT"},
+        {"process.bat", "file", {}, "process.bat"},
+        {"PROCESS.BAT", "nothing", {}, "PROCESS.BAT"},
+        {"PROCESS.BAT", "folder", {}, "PROCESS.BAT"},
+        {"GO.BAT", "file", {"-o", "GO.BAT"}, "GO.BAT"},
+        {"GO.BAT", "file", {"-o", "go.bat"}, "GO.BAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " to " + c.points_to);
+        write_file(target, "mine\n");
+        const std::string to = std::string(c.points_to) == "file"     ? target
+                               : std::string(c.points_to) == "folder" ? root_ + "/ART"
+                                                                      : scratch_.path() + "/none";
+        const std::string link = work_ + "/" + c.link;
+        ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        std::vector<std::string> args = c.args;
+        args.emplace_back("C:\\ART\\LOGO.ANS");
+        const ProgramResult result = run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, std::string("mklaunch: cannot create ") + c.name +
+                                  ": a symbolic link, which the script is never written through\n");
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(link, error), to) << "the link was changed";
+        EXPECT_EQ(read_file(target), "mine\n");
+        EXPECT_EQ(names_in(work_), std::vector<std::string>{c.link});
+        EXPECT_EQ(names_in(root_ + "/ART"), std::vector<std::string>{});
+        std::filesystem::remove(link);
     }
 }
 
@@ -782,74 +836,280 @@ std::string without_profiling_lines(const std::string& text) {
     return kept;
 }
 
-// A file-size limit makes the script's write come up short, as a full disk
-// would. Whatever the failed removal leaves must run nothing: no file, or
-// an empty one, never the first lines of a script.
-TEST(HostProgramUnprivileged, LeavesNothingOfAShortWrite) {
-    MKLAUNCH_NEEDS("prlimit", "setpriv");
-    // Everything the unprivileged run uses lies where it can reach it,
-    // wherever the build and TMPDIR are: its own copy of the program too.
-    const ScratchDir scratch(ScratchDir::Reach::kEveryone);
-    const std::string root = scratch.path() + "/DOS";
-    const std::string work = root + "/WORK";
-    const std::string target = work + "/target";
-    const std::string locked_dir = work + "/LOCKED";
-    const std::string program = scratch.path() + "/mklaunch";
-    make_dirs(work);
-    make_dirs(root + "/ART");
-    std::filesystem::copy_file(MKLAUNCH_BINARY, program);
+// A configuration that is no file would make the read wait for ever (a
+// FIFO with no writer) or read something else: it is refused at once,
+// named with what it is, whether given with --conf or reached through the
+// user's own file being a link to it.
+TEST_F(HostProgram, RefusesAConfigurationThatIsNoFile) {
+    const std::string fifo = scratch_.path() + "/fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string own = home_ + "/.dosbox/dosbox-0.74-3.conf";
+    make_dirs(home_ + "/.dosbox");
+    ASSERT_EQ(symlink(fifo.c_str(), own.c_str()), 0);
     struct Case {
-        const char* what;
-        std::string dir;
-        void (*arrange)(const std::string& dir, const std::string& target);
-        std::string left;    // the file the script went to
-        bool left_expected;  // whether that file is still there, empty
-        bool unprivileged;   // run as nobody when the tests run as root
+        std::vector<std::string> args;
+        std::string message;
     };
     const Case cases[] = {
-        {"a new file", work, [](const std::string&, const std::string&) {}, work + "/PROCESS.BAT",
-         false, false},
-        {"through a symbolic link", work,
-         [](const std::string& dir, const std::string& to) {
-             write_file(to, std::string(200, 'x'));
-             ASSERT_EQ(symlink(to.c_str(), (dir + "/PROCESS.BAT").c_str()), 0);
-         },
-         target, true, false},
-        // The directory keeps its entries from everyone but root, so the
-        // program runs unprivileged there.
-        {"in a directory without write permission", locked_dir,
-         [](const std::string& dir, const std::string&) {
-             write_file(dir + "/PROCESS.BAT", std::string(200, 'x'));
-             ASSERT_EQ(chmod((dir + "/PROCESS.BAT").c_str(), 0666), 0);
-             ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-         },
-         locked_dir + "/PROCESS.BAT", true, true},
+        {{"--conf", fifo, "--mounts"},
+         "mklaunch: cannot read " + fifo + ": a FIFO, not a DOSBox configuration file\n"},
+        {{"--mounts"},
+         "mklaunch: cannot read " + own + ": a FIFO, not a DOSBox configuration file\n"},
+        {{"--conf", root_, "--mounts"},
+         "mklaunch: cannot read " + root_ + ": a folder, not a DOSBox configuration file\n"},
     };
-    for (const std::string& dir : {root, work}) ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        make_dirs(c.dir);
-        c.arrange(c.dir, target);
-        std::vector<std::string> command{"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh"};
-        if (c.unprivileged && geteuid() == 0) {
-            command.insert(command.end(),
-                           {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-        }
-        command.insert(command.end(),
-                       {"prlimit", "--fsize=28", program, "-m", "C:" + root, "C:\\ART\\LOGO.ANS"});
-        const ProgramResult result = run_program(command, c.dir);
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> command{"timeout", "-s", "KILL", "5", MKLAUNCH_BINARY};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramResult result = run_program(command, work_, {"HOME=" + home_});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        // A program built with --coverage says at its exit that the size
-        // limit kept it from writing its counts.
-        EXPECT_EQ(without_profiling_lines(result.err),
-                  "mklaunch: cannot write PROCESS.BAT: File too large\n");
-        EXPECT_EQ(exists(c.left), c.left_expected);
-        if (c.left_expected) {
-            EXPECT_EQ(read_file(c.left), "");
+        EXPECT_EQ(result.err, c.message);
+    }
+}
+
+// HOME stands for the home folder only when it is an absolute path: a
+// relative one would make the working folder the home, and a file planted
+// there the user's own configuration. Otherwise the user database gives
+// the home, for the configuration's place and for "~" alike; "~user" is
+// that user's home, as DOSBox takes it.
+TEST_F(HostProgram, TakesHomeOnlyWhenAbsolute) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string database_home = user->pw_dir;
+    const std::string own = database_home + "/.dosbox/dosbox-0.74-3.conf";
+    if (exists(own)) GTEST_SKIP() << own << " exists, and would be read";
+    // What the working folder holds for a relative HOME to find.
+    write_file(work_ + "/.dosbox/dosbox-0.74-3.conf", "[autoexec]\nmount c " + work_ + "\n");
+    make_dirs(work_ + "/~/dos");
+    std::error_code error;
+    const std::string resolved_home = std::filesystem::canonical(database_home, error).string();
+    for (const char* home : {"", ".", ".dosbox/..", "unset"}) {
+        SCOPED_TRACE(std::string("HOME=") + home);
+        const std::vector<std::string> environment =
+            std::string(home) == "unset"
+                ? std::vector<std::string>{"env", "-u", "HOME"}
+                : std::vector<std::string>{"env", std::string("HOME=") + home};
+        std::vector<std::string> command = environment;
+        command.insert(command.end(), {MKLAUNCH_BINARY, "--mounts"});
+        ProgramResult result = run_program(command, work_);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err,
+                  "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (no "
+                  "DOSBox configuration at " +
+                      own + ")\nTry 'mklaunch --help' for more information.\n");
+
+        command = environment;
+        command.insert(command.end(), {MKLAUNCH_BINARY, "-m", "C:~", "--mounts"});
+        result = run_program(command, work_);
+        if (error) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(
+                result.err.rfind("mklaunch: " + database_home + ": cannot mount as drive C: ", 0),
+                0U)
+                << result.err;
+        } else {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, "C: " + resolved_home + "  from -m\n");
         }
-        std::error_code ignored;
-        std::filesystem::remove(c.dir + "/PROCESS.BAT", ignored);
+    }
+
+    const passwd* root = getpwnam("root");
+    ASSERT_NE(root, nullptr);
+    const std::string root_home = std::filesystem::canonical(root->pw_dir, error).string();
+    if (!error) {
+        const ProgramResult result = run_mklaunch({"-m", "E:~root", "--mounts"}, work_);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "E: " + root_home + "  from -m\n");
+    }
+    const ProgramResult result = run_mklaunch({"-m", "E:~no-such-user/dos", "--mounts"}, work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: ~no-such-user/dos: cannot mount as drive E: there is no such user\n");
+}
+
+// Folders longer than a message holds: a MOUNT line is refused, naming
+// its line, never cut into another folder; --mounts shows every drive
+// whole, however long its folder.
+TEST_F(HostProgram, CutsNoFolderShort) {
+    make_dirs(root_ + "/REAL/SUB");
+    const std::string config = scratch_.path() + "/long.conf";
+    write_file(config, "[autoexec]\nmount c " + root_ + "/REAL" + std::string(9000, '/') + "SUB\n");
+    ProgramResult result = run_mklaunch({"--conf", config, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "mklaunch: " + config +
+                              ":2: a word of this mount line is longer than a host path can be\n");
+
+    // Four folders of about 3,000 bytes each.
+    std::vector<std::string> args;
+    std::string expected;
+    for (const char letter : {'D', 'E', 'F', 'G'}) {
+        std::string folder = root_ + "/" + letter;
+        while (folder.size() < 3000) folder += "/" + std::string(200, letter);
+        make_dirs(folder);
+        args.insert(args.end(), {"-m", std::string(1, letter) + ":" + folder});
+        expected += std::string(1, letter) + ": " + folder + "  from -m\n";
+    }
+    args.emplace_back("--mounts");
+    result = run_mklaunch(args, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
+}
+
+// Two runs at once in one folder, each writing its own script: each
+// leaves one whole script there, the last one put in place winning, and
+// nothing else.
+TEST_F(HostProgram, LeavesOneWholeScriptWhenTwoRunAtOnce) {
+    constexpr int kFolders = 300;
+    make_dirs(root_ + "/PICS");
+    std::string folders;
+    for (int i = 0; i < kFolders; ++i) {
+        make_dirs(work_ + "/R" + std::to_string(i));
+        folders += " R" + std::to_string(i);
+    }
+    const ProgramResult result =
+        run_program({"sh", "-c",
+                     "status=0; for dir in $2; do\n"
+                     "  (cd \"$dir\" && \"$0\" -m \"$1\" 'C:\\ART\\A.ANS') & first=$!\n"
+                     "  (cd \"$dir\" && \"$0\" -m \"$1\" 'C:\\PICS\\LONGER.TXT') & second=$!\n"
+                     "  wait $first || status=1; wait $second || status=1\n"
+                     "done; exit $status",
+                     MKLAUNCH_BINARY, "C:" + root_, folders},
+                    work_, {"HOME=" + home_});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string first = launcher_script({"C:", "cd \\ART", "korvid A.ANS", "C:"});
+    const std::string second = launcher_script({"C:", "cd \\PICS", "korvid LONGER.TXT", "C:"});
+    for (int i = 0; i < kFolders; ++i) {
+        const std::string dir = work_ + "/R" + std::to_string(i);
+        SCOPED_TRACE(dir);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"PROCESS.BAT"});
+        const std::string back = "cd \\WORK\\R" + std::to_string(i) + "\r\n";
+        const std::string script = read_file(dir + "/PROCESS.BAT");
+        EXPECT_TRUE(script == first + back || script == second + back) << script;
+    }
+}
+
+// The program run in dir as an unprivileged user: as nobody where the
+// tests run as root, else as the user who runs them. Everything it uses
+// lies where that user can reach it: its own copy of the program too.
+class HostProgramUnprivileged : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MKLAUNCH_NEEDS("prlimit", "setpriv");
+        make_dirs(work_);
+        make_dirs(root_ + "/ART");
+        std::filesystem::copy_file(MKLAUNCH_BINARY, program_);
+        for (const std::string& dir : {root_, work_}) ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    }
+
+    [[nodiscard]] ProgramResult run(std::vector<std::string> command,
+                                    const std::string& dir) const {
+        std::vector<std::string> prefix;
+        if (geteuid() == 0)
+            prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        command.insert(command.begin(), prefix.begin(), prefix.end());
+        return run_program(command, dir, {"HOME=" + scratch_.path()});
+    }
+
+    [[nodiscard]] std::vector<std::string> mklaunch(const std::vector<std::string>& args) const {
+        std::vector<std::string> command{program_, "-m", "C:" + root_};
+        command.insert(command.end(), args.begin(), args.end());
+        return command;
+    }
+
+    const ScratchDir scratch_{ScratchDir::Reach::kEveryone};
+    const std::string root_ = scratch_.path() + "/DOS";
+    const std::string work_ = root_ + "/WORK";
+    const std::string program_ = scratch_.path() + "/mklaunch";
+    const std::string script_ =
+        launcher_script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK"});
+};
+
+// A write past a file-size limit fails as a full disk would, reported, and
+// never kills the run half done: a new script is not there, an old one is
+// left as it was, and a log that standard output appends to keeps what it
+// held, followed at most by what the run wrote.
+TEST_F(HostProgramUnprivileged, FailsWholeAtAFileSizeLimit) {
+    const std::string script_path = work_ + "/PROCESS.BAT";
+    const std::string old =
+        "echo off\r\ncls\r\nC:\r\ncd \\PICS\r\nkorvid PIC.ANS" + std::string(60, ' ') + "\r\n";
+    for (const bool old_script : {false, true}) {
+        for (const char* limit : {"--fsize=20", "--fsize=40"}) {
+            SCOPED_TRACE(std::string(limit) + (old_script ? ", an old script" : ", a new one"));
+            if (old_script) {
+                write_file(script_path, old);
+                ASSERT_EQ(chmod(script_path.c_str(), 0666), 0);
+            }
+            std::vector<std::string> command = mklaunch({"C:\\ART\\LOGO.ANS"});
+            command.insert(command.begin(), {"prlimit", limit});
+            const ProgramResult result = run(command, work_);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            // A program built with --coverage says at its exit that the
+            // limit kept it from writing its counts.
+            EXPECT_EQ(without_profiling_lines(result.err),
+                      "mklaunch: cannot write PROCESS.BAT: File too large\n");
+            EXPECT_EQ(names_in(work_), old_script ? std::vector<std::string>{"PROCESS.BAT"}
+                                                  : std::vector<std::string>{});
+            if (old_script) {
+                EXPECT_EQ(read_file(script_path), old);
+            }
+            std::filesystem::remove(script_path);
+        }
+    }
+
+    const std::string log = scratch_.path() + "/log.txt";
+    write_file(log, "earlier\n");
+    ASSERT_EQ(chmod(log.c_str(), 0666), 0);
+    std::vector<std::string> command{"sh", "-c",      "exec \"$@\" >> \"$0\"",
+                                     log,  "prlimit", "--fsize=28"};
+    const std::vector<std::string> program = mklaunch({"-o", "-", "C:\\ART\\LOGO.ANS"});
+    command.insert(command.end(), program.begin(), program.end());
+    const ProgramResult result = run(command, work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(without_profiling_lines(result.err),
+              "mklaunch: cannot write standard output: File too large\n");
+    EXPECT_EQ(read_file(log), "earlier\n" + script_.substr(0, 20));
+}
+
+// Folders the run may not change: one it cannot create a file in is
+// refused, and its old script, writable as it is, is left as it was; one it
+// cannot list is refused, since a script of another case there cannot be
+// looked for, and no second script is made beside it.
+TEST_F(HostProgramUnprivileged, RefusesAFolderItCannotCreateInOrList) {
+    struct Case {
+        const char* what;
+        const char* old_name;
+        mode_t mode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no write permission", "PROCESS.BAT", 0555,
+         "mklaunch: cannot create PROCESS.BAT: Permission denied\n"},
+        {"no read permission", "process.bat", 0333,
+         "mklaunch: cannot create PROCESS.BAT: its folder cannot be listed, so a script of "
+         "another case there cannot be looked for: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = work_ + "/LOCKED";
+        make_dirs(dir);
+        const std::string old = dir + "/" + c.old_name;
+        write_file(old, "old\r\n");
+        ASSERT_EQ(chmod(old.c_str(), 0666), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.mode), 0);
+        const ProgramResult result = run(mklaunch({"C:\\ART\\LOGO.ANS"}), dir);
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{c.old_name});
+        EXPECT_EQ(read_file(old), "old\r\n");
+        std::filesystem::remove_all(dir);
     }
 }
 

@@ -1,5 +1,5 @@
 // The host program's error paths, run through the real program built with
-// stand-ins for write, close and ftruncate that fail as each case orders
+// stand-ins for write, close and the renames that fail as each case orders
 // (MKLAUNCH_FAULTS; see tests/support/system_call_seam.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,9 +36,10 @@ protected:
         launcher_script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK"});
 };
 
-// Each failure ends in its message and status 1, with no script left,
-// whether the script was new or an old one was being rewritten.
-TEST_F(HostFaults, EndsEveryFailureWithoutAScript) {
+// Each failure ends in its message and status 1. A new script is never
+// there; an old one is left as it was; either way the new file the run
+// wrote aside is gone.
+TEST_F(HostFaults, EndsEveryFailureWithTheOldScriptOrNone) {
     struct Case {
         const char* what;
         const char* faults;
@@ -48,28 +49,25 @@ TEST_F(HostFaults, EndsEveryFailureWithoutAScript) {
         {"a write of nothing", "write=zero", "No space left on device"},
         {"a short write, then a full disk", "write=short,enospc", "No space left on device"},
         {"a failed write", "write=eio", "Input/output error"},
-        // An old script is overwritten and then cut to length at the close.
-        {"a cut that fails at the close", "ftruncate=eio", "Input/output error"},
         // A network file system may report a lost write only here.
         {"a close that fails", "close=eio", "Input/output error"},
         {"every close failing", "close=eio,eio,eio", "Input/output error"},
+        {"no way to put it in place", "renameat2=eio rename=eio", "Input/output error"},
     };
+    const std::string old = std::string(300, 'x') + "\r\n";
     for (const Case& c : cases) {
         for (const bool old_script : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (old_script ? ", an old script" : ", a new one"));
-            if (old_script) write_file(script_path_, std::string(300, 'x') + "\r\n");
-            const bool cut_at_close = std::string(c.faults).rfind("ftruncate", 0) == 0;
+            if (old_script) write_file(script_path_, old);
             const ProgramResult result = run(c.faults);
-            if (cut_at_close && !old_script) {
-                // A new file is never cut, so nothing fails.
-                EXPECT_EQ(result.status, 0);
-                EXPECT_EQ(read_file(script_path_), script_);
-            } else {
-                EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.out, "");
-                EXPECT_EQ(result.err,
-                          std::string("mklaunch: cannot write PROCESS.BAT: ") + c.reason + "\n");
-                EXPECT_FALSE(exists(script_path_));
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err,
+                      std::string("mklaunch: cannot write PROCESS.BAT: ") + c.reason + "\n");
+            EXPECT_EQ(names_in(work_), old_script ? std::vector<std::string>{"PROCESS.BAT"}
+                                                  : std::vector<std::string>{});
+            if (old_script) {
+                EXPECT_EQ(read_file(script_path_), old);
             }
             unlink(script_path_.c_str());
         }
@@ -87,20 +85,38 @@ TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     }
 }
 
-// After a failed write only the file the run itself created or rewrote
-// under its own name is removed; a file reached through a link is emptied
-// and kept, and so is the link.
-TEST_F(HostFaults, RemovesOnlyTheFileItWrote) {
-    const std::string target = scratch_.path() + "/target.bat";
-    write_file(target, "old\r\n");
-    ASSERT_EQ(symlink(target.c_str(), script_path_.c_str()), 0);
-    const ProgramResult result = run("write=enospc");
-    EXPECT_EQ(result.status, 1);
-    struct stat status {};
-    ASSERT_EQ(lstat(script_path_.c_str(), &status), 0) << "the link was removed";
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_TRUE(exists(target));
-    EXPECT_EQ(read_file(target), "");
+// Where the file system cannot exchange two names, a rename puts the new
+// script in place over the old one.
+TEST_F(HostFaults, RenamesWhereNamesCannotBeExchanged) {
+    write_file(script_path_, "old\r\n");
+    const ProgramResult result = run("renameat2=eio");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_file(script_path_), script_);
+    EXPECT_EQ(names_in(work_), std::vector<std::string>{"PROCESS.BAT"});
+}
+
+// A failed write to standard output never cuts it: a log it is appended
+// to keeps what it held, followed at most by what the run wrote.
+TEST_F(HostFaults, NeverCutsStandardOutput) {
+    const std::string log = work_ + "/log.txt";
+    for (const char* output : {"-", "/dev/stdout"}) {
+        for (const char* faults : {"stdout=enospc", "stdout=short,enospc"}) {
+            SCOPED_TRACE(std::string(output) + " " + faults);
+            write_file(log, "earlier\n");
+            const ProgramResult result = run_program(
+                {"sh", "-c", "\"$0\" -m \"$1\" -o \"$2\" 'C:\\ART\\LOGO.ANS' >> log.txt",
+                 MKLAUNCH_SEAMED, "C:" + root_, output},
+                work_, {"MKLAUNCH_FAULTS=" + std::string(faults)});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err,
+                      "mklaunch: cannot write standard output: No space left on device\n");
+            const std::string left = read_file(log);
+            EXPECT_EQ(left.rfind("earlier\n", 0), 0U) << left;
+            EXPECT_EQ(script_.rfind(left.substr(8), 0), 0U) << left;
+            EXPECT_EQ(names_in(work_), std::vector<std::string>{"log.txt"});
+        }
+    }
 }
 
 }  // namespace

@@ -213,6 +213,8 @@ TEST(Run, ReportsFileFailures) {
         {"all bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 1000; },
          kWriteMessage, false, ""},
         {"reopen fails", [](FakePlatform& os) { os.fail_reopen = true; }, kWriteMessage, false, ""},
+        {"cannot be put in place", [](FakePlatform& os) { os.fail_put_in_place = true; },
+         kWriteMessage, false, ""},
         // What a removal that fails leaves must run nothing.
         {"short write, removal fails",
          [](FakePlatform& os) {
@@ -251,7 +253,7 @@ TEST(Run, WritesTheScriptInOneWriteAndClosesIt) {
     os.file_exists = true;
     os.file_content = std::string(1000, 'x');
     EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 0);
-    EXPECT_EQ(os.events, "console? directory drive create write close length? end");
+    EXPECT_EQ(os.events, "console? directory drive create write close length? in-place end");
     EXPECT_EQ(os.file_content,
               script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\WORK\\SUB"}));
 }

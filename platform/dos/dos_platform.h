@@ -24,6 +24,8 @@ public:
     static bool empty_file();
     static bool close_file();
     static bool file_has_length(const char* name, size_t length);
+    // The script is written in place: DOS has no rename over a file.
+    static bool put_in_place(const char* /*name*/) { return true; }
     static void remove_file(const char* name);
     static bool stdout_is_console();
     static void report(Failure failure);

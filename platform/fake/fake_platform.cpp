@@ -67,6 +67,13 @@ bool FakePlatform::file_has_length(const char* name, size_t length) {
            file_content.size() == length;
 }
 
+// The file is written in place, as on DOS; a failure here stands for a
+// host whose rename into place fails.
+bool FakePlatform::put_in_place(const char* name) {
+    record("in-place");
+    return !fail_put_in_place && name == file_name;
+}
+
 void FakePlatform::remove_file(const char* name) {
     record("remove");
     if (name == file_name && !file_is_directory && !file_open && !fail_remove) {

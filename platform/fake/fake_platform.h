@@ -30,7 +30,8 @@ public:
     bool fail_create = false;
     bool fail_write = false;  // nothing is written
     bool fail_close = false;
-    bool fail_reopen = false;  // the closed file cannot be opened to read its length
+    bool fail_reopen = false;        // the closed file cannot be opened to read its length
+    bool fail_put_in_place = false;  // the written file cannot take the script's name
     bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 
     // What the run did.
@@ -47,6 +48,7 @@ public:
     bool empty_file();
     bool close_file();
     bool file_has_length(const char* name, size_t length);
+    bool put_in_place(const char* name);
     void remove_file(const char* name);
     bool stdout_is_console();
     void report(Failure failure);

@@ -1,6 +1,5 @@
 #include "platform/posix/dos_target.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "pathsplit/path_split.h"
+#include "platform/posix/folder_scan.h"
 #include "platform/posix/text_view.h"
 
 namespace mklaunch {
@@ -45,23 +45,19 @@ bool refuse_name(std::string_view name, Message& problem) {
 // a folder and whose name is name in any case, as DOSBox looks names up.
 // False when there is none.
 bool enter_folder(Message& folder, std::string_view name) {
-    DIR* listing = opendir(folder.text());
-    if (listing == nullptr) return false;
-    bool found = false;
+    FolderScan scan(folder.text());
     const size_t end = folder.size();
-    for (const dirent* entry = readdir(listing); entry != nullptr && !found;
-         entry = readdir(listing)) {
-        if (std::strlen(entry->d_name) != name.size() ||
-            strncasecmp(entry->d_name, name.data(), name.size()) != 0) {
+    for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
+        if (std::strlen(entry) != name.size() ||
+            strncasecmp(entry, name.data(), name.size()) != 0) {
             continue;
         }
-        folder.cut(end).add(end == 1 ? "" : "/").add(entry->d_name);
+        folder.cut(end).add(end == 1 ? "" : "/").add(entry);
         struct stat status {};
-        found = stat(folder.text(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (stat(folder.text(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
     }
-    closedir(listing);
-    if (!found) folder.cut(end);
-    return found;
+    folder.cut(end);
+    return false;
 }
 
 // Sets warning when a folder on the way to the target is not there under

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,13 +36,18 @@ public:
             }
             rest_.remove_prefix(1);
         }
+        if (word.cut_short()) too_long_ = true;
         return true;
     }
+
+    // Whether a word was longer than a Message holds, and so was cut.
+    [[nodiscard]] bool too_long() const { return too_long_; }
 
 private:
     static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
     std::string_view rest_;
+    bool too_long_ = false;
 };
 
 bool same_word(const char* word, const char* wanted) {
@@ -84,6 +90,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
             positional[positionals++].add(word.text());
         }
     }
+    if (words.too_long()) return;  // a cut folder would be another folder
     if (unmount != '\0') {
         drives.unmount(unmount);
         return;
@@ -114,15 +121,21 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     }
 }
 
-// One line of the [autoexec] section.
-void apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives) {
+// One line of the [autoexec] section. False, with the reason in problem,
+// for a MOUNT or IMGMOUNT line with a word too long to hold whole.
+bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
+                Message& problem) {
     if (!line.empty() && line.front() == '@') line.remove_prefix(1);
     Words words(line);
     Message command;
-    if (!words.next(command)) return;
+    if (!words.next(command)) return true;
     const bool mount = same_word(command.text(), "mount");
     const bool image = same_word(command.text(), "imgmount");
     if (mount || image) apply_mount(words, image, source, drives);
+    if (!words.too_long()) return true;
+    add_source(problem.clear(), source).add(": a word of this ").add(command.text());
+    problem.add(" line is longer than a host path can be");
+    return false;
 }
 
 std::string_view trimmed(std::string_view line) {
@@ -134,7 +147,8 @@ std::string_view trimmed(std::string_view line) {
 
 }  // namespace
 
-void apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives) {
+bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
+                         Message& problem) {
     MountSource source{file, 0};
     bool in_autoexec = false;
     while (!text.empty()) {
@@ -149,17 +163,53 @@ void apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
             in_autoexec = name.size() == 8 && strncasecmp(name.data(), "autoexec", 8) == 0;
             continue;
         }
-        if (in_autoexec) apply_line(line, source, drives);
+        if (in_autoexec && !apply_line(line, source, drives, problem)) return false;
     }
+    return true;
 }
 
+namespace {
+
+// What a file that is no configuration is, for the refusal.
+const char* kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISCHR(mode)) return "a character device";
+    return "not a regular file";
+}
+
+// Whether status is that of /dev/null, which reads as an empty file.
+bool is_dev_null(const struct stat& status) {
+    struct stat null {};
+    return S_ISCHR(status.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           status.st_rdev == null.st_rdev;
+}
+
+}  // namespace
+
 bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem) {
-    // DOSBox's own files are a few kilobytes; this is room to spare.
-    static char text[1 << 20];
+    // DOSBox's own files are a few kilobytes; this is room to spare. One
+    // byte more tells a file of exactly the limit from a longer one.
+    constexpr size_t kLimit = size_t{1} << 20;
+    static char text[kLimit + 1];
+    // Opened without blocking, so that a FIFO with no writer is refused
+    // rather than waited on.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
-    const int fd = open(file, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const int fd = open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0) {
         problem.clear().add("cannot read ").add(file).add(": ").add(std::strerror(errno));
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        if (is_dev_null(status)) return true;  // an empty configuration
+        problem.clear().add("cannot read ").add(file).add(": ").add(kind_of(status.st_mode));
+        problem.add(", not a DOSBox configuration file");
+        errno = EINVAL;
         return false;
     }
     size_t size = 0;
@@ -171,13 +221,15 @@ bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem
     }
     const int error = got < 0 ? errno : 0;
     close(fd);
-    if (error != 0 || size == sizeof text) {
+    if (error != 0 || size > kLimit) {
         problem.clear().add("cannot read ").add(file).add(": ");
         problem.add(error != 0 ? std::strerror(error) : "larger than a DOSBox configuration");
+        errno = error != 0 ? error : EFBIG;
         return false;
     }
-    apply_dosbox_config(std::string_view(text, size), file, drives);
-    return true;
+    if (apply_dosbox_config(std::string_view(text, size), file, drives, problem)) return true;
+    errno = EINVAL;  // whatever a lookup on the way left there, not ENOENT
+    return false;
 }
 
 }  // namespace mklaunch

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/posix/home.h"
 #include "platform/posix/text_view.h"
 
 namespace mklaunch {
@@ -70,16 +71,44 @@ void refuse_long_name(const char* name, size_t length, Message& problem) {
         .add("that depends on the folder's listing, so no script can name it; rename it");
 }
 
+namespace {
+
+// The working directory into out, which the system gives in its physical
+// form already.
+bool working_directory(char (&out)[PATH_MAX], Message& problem) {
+    if (getcwd(out, sizeof out) != nullptr) return true;
+    problem.clear().add("cannot tell the working directory: ").add(std::strerror(errno));
+    return false;
+}
+
+// Appends to path the names of rest, '/' separated, applying "." and "..".
+// False when the result does not fit.
+bool append_names(char (&path)[PATH_MAX], const char* rest) {
+    while (*rest != '\0') {
+        while (*rest == '/') ++rest;
+        const size_t length = std::strcspn(rest, "/");
+        if (length == 2 && rest[0] == '.' && rest[1] == '.') {
+            drop_name(path);
+        } else if (length > 0 && !(length == 1 && rest[0] == '.')) {
+            if (!append_name(path, rest, length)) return false;
+        }
+        rest += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
     const auto too_long = [&] {
         problem.clear().add(path).add(": ").add(std::strerror(ENAMETOOLONG));
         return false;
     };
+    if (std::strcmp(path, ".") == 0) return working_directory(out, problem);
     char absolute[PATH_MAX];
     if (path[0] == '/') {
         if (!copy_to(absolute, path)) return too_long();
-    } else if (getcwd(absolute, sizeof absolute) == nullptr) {
-        problem.clear().add("cannot tell the working directory: ").add(std::strerror(errno));
+    } else if (!working_directory(absolute, problem)) {
         return false;
     } else if (!append_name(absolute, path, std::strlen(path))) {
         return too_long();
@@ -99,17 +128,7 @@ bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
         while (cut > 1 && existing[cut - 1] == '/') --cut;
         existing[cut] = '\0';
     }
-    for (const char* name = absolute + cut; *name != '\0';) {
-        while (*name == '/') ++name;
-        const size_t length = std::strcspn(name, "/");
-        if (length == 2 && name[0] == '.' && name[1] == '.') {
-            drop_name(out);
-        } else if (length > 0 && !(length == 1 && name[0] == '.')) {
-            if (!append_name(out, name, length)) return too_long();
-        }
-        name += length;
-    }
-    return true;
+    return append_names(out, absolute + cut) || too_long();
 }
 
 Message& add_source(Message& message, const MountSource& source) {
@@ -122,25 +141,46 @@ const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
     return index < kDriveCount ? &drives_[index] : nullptr;
 }
 
+namespace {
+
+// dir with a leading "~" or "~user" replaced by that home folder, as DOSBox
+// takes it, into expanded; dir itself when it has none. Null, with the
+// reason in problem, when there is no such home or the result would be cut.
+const char* expand_home(const char* dir, Message& expanded, const char*& problem) {
+    if (dir[0] != '~') return dir;
+    const size_t user_length = std::strcspn(dir + 1, "/");
+    const char* home = user_length == 0 ? home_folder() : home_of_user(dir + 1, user_length);
+    if (home == nullptr) {
+        problem = user_length == 0 ? "no home folder is known: HOME is not an absolute path, "
+                                     "and the user database gives none"
+                                   : "there is no such user";
+        return nullptr;
+    }
+    expanded.add(home).add(dir + 1 + user_length);
+    if (!expanded.cut_short()) return expanded.text();
+    problem = std::strerror(ENAMETOOLONG);
+    return nullptr;
+}
+
+}  // namespace
+
 bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source,
                          Message& problem) {
     Message expanded;  // room for more than a path, so realpath says when it is too long
-    const char* home = std::getenv("HOME");
-    if (dir[0] == '~' && (dir[1] == '\0' || dir[1] == '/') && home != nullptr) {
-        dir = expanded.add(home).add(dir + 1).text();
-    }
+    const char* reason = nullptr;
+    const char* folder = expand_home(dir, expanded, reason);
     Drive mounted;
     struct stat status {};
-    int error = 0;
-    if (realpath(dir, mounted.dir) == nullptr || stat(mounted.dir, &status) != 0) {
-        error = errno;
+    if (folder == nullptr) {
+        // reason says why
+    } else if (realpath(folder, mounted.dir) == nullptr || stat(mounted.dir, &status) != 0) {
+        reason = std::strerror(errno);
     } else if (!S_ISDIR(status.st_mode)) {
-        error = ENOTDIR;
+        reason = std::strerror(ENOTDIR);
     }
-    if (error != 0) {
-        problem.clear().add(dir).add(": cannot mount as drive ");
-        problem.add(static_cast<char>(letter & ~0x20)).add(": ");
-        problem.add(std::strerror(error));
+    if (reason != nullptr) {
+        problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
+        problem.add(static_cast<char>(letter & ~0x20)).add(": ").add(reason);
         return false;
     }
     mounted.kind = Kind::kFolder;

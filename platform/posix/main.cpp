@@ -1,5 +1,6 @@
 // mklaunch: writes PROCESS.BAT, a batch file that runs the viewer on one
 // file, for DOSBox's drives.
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/posix/dos_target.h"
 #include "platform/posix/dosbox_config.h"
 #include "platform/posix/dosbox_drives.h"
+#include "platform/posix/home.h"
 #include "platform/posix/options.h"
 #include "platform/posix/posix_platform.h"
 #include "version.h"
@@ -93,12 +95,12 @@ bool gather_drives(const mklaunch::Options& options, mklaunch::DosboxDrives& dri
     static Message problem;
     status = mklaunch::kScriptNotWritten;
     static Message default_config;
-    const char* home = std::getenv("HOME");
-    if (options.config_count == 0 && options.mount_count == 0 && home != nullptr &&
-        home[0] != '\0') {
+    bool default_config_found = false;
+    const char* home = mklaunch::home_folder();
+    if (options.config_count == 0 && options.mount_count == 0 && home != nullptr) {
         default_config.add(home).add(mklaunch::kDefaultDosboxConfig);
-        if (!mklaunch::read_dosbox_config(default_config.text(), drives, problem) &&
-            errno != ENOENT) {
+        default_config_found = mklaunch::read_dosbox_config(default_config.text(), drives, problem);
+        if (!default_config_found && errno != ENOENT) {
             problem.say();
             return false;
         }
@@ -133,9 +135,11 @@ bool gather_drives(const mklaunch::Options& options, mklaunch::DosboxDrives& dri
     if (options.config_count > 0) {
         problem.add("no MOUNT line in --conf's files");
     } else if (default_config.size() == 0) {
-        problem.add("HOME is not set, so no DOSBox configuration was read");
+        problem.add("no home folder is known, so no DOSBox configuration was read: HOME is ");
+        problem.add("not an absolute path, and the user database gives none");
     } else {
-        problem.add("no MOUNT line in ").add(default_config.text());
+        problem.add(default_config_found ? "no MOUNT line in " : "no DOSBox configuration at ");
+        problem.add(default_config.text());
     }
     problem.add(')');
     mklaunch::usage_error(problem.text());
@@ -143,19 +147,37 @@ bool gather_drives(const mklaunch::Options& options, mklaunch::DosboxDrives& dri
 }
 
 // Prints the drive map, each drive with its host folder and where it was
-// named.
+// named, each piece as it is, however long.
 int show_mounts(const mklaunch::DosboxDrives& drives) {
-    static Message map;
+    bool shown = true;
+    const auto put = [&shown](const char* text, size_t length) {
+        shown = shown && mklaunch::write_all(STDOUT_FILENO, text, length);
+    };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const mklaunch::DosboxDrives::Drive& drive = *drives.drive(letter);
         if (drive.kind == mklaunch::DosboxDrives::Kind::kNone) continue;
-        map.add(letter).add(": ");
-        map.add(drive.kind == mklaunch::DosboxDrives::Kind::kImage ? "(a disk image)"
-                : drive.length == 0                                ? "/"
-                                                                   : drive.dir);
-        mklaunch::add_source(map.add("  from "), drive.source).add('\n');
+        const char* folder = drive.kind == mklaunch::DosboxDrives::Kind::kImage ? "(a disk image)"
+                             : drive.length == 0                                ? "/"
+                                                                                : drive.dir;
+        const char drive_name[] = {letter, ':', ' '};
+        put(drive_name, sizeof drive_name);
+        put(folder, std::strlen(folder));
+        put("  from ", 7);
+        // Where it was named: "FILE:LINE", or "-m".
+        const char* file = drive.source.file;
+        Message line;
+        if (file != nullptr) {
+            put(file, std::strlen(file));
+            line.add(':').add_number(drive.source.line);
+        } else {
+            line.add("-m");
+        }
+        line.add('\n');
+        put(line.text(), line.size());
     }
-    return show(map.text());
+    if (shown) return 0;
+    Message().add("cannot write to standard output").say();
+    return 1;
 }
 
 // Where the working directory is as DOSBox shows it.
@@ -174,6 +196,9 @@ bool locate_here(const mklaunch::DosboxDrives& drives, mklaunch::DosPlace& here,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit then fails with EFBIG, reported as any
+    // failed write is, instead of killing the program half done.
+    static_cast<void>(signal(SIGXFSZ, SIG_IGN));
     mklaunch::Options options;
     if (!mklaunch::parse_options(argc, argv, options)) return mklaunch::kUsageError;
     if (options.request == mklaunch::Options::Request::kHelp) return show(kUsage);

@@ -10,6 +10,7 @@ namespace mklaunch {
 
 Message& Message::add(const char* piece, size_t length) {
     const size_t room = sizeof text_ - 1 - size_;
+    if (length > room) cut_short_ = true;
     const size_t taken = length < room ? length : room;
     std::memcpy(text_ + size_, piece, taken);
     size_ += taken;
@@ -33,6 +34,7 @@ Message& Message::add_number(size_t number) {
 
 Message& Message::cut(size_t size) {
     if (size < size_) size_ = size;
+    if (size == 0) cut_short_ = false;
     text_[size_] = '\0';
     return *this;
 }

@@ -1,5 +1,5 @@
 // A message for the user, built from pieces without printf; what does not
-// fit is cut.
+// fit is cut, and cut_short() says so.
 #ifndef MKLAUNCH_PLATFORM_POSIX_MESSAGE_H
 #define MKLAUNCH_PLATFORM_POSIX_MESSAGE_H
 
@@ -27,9 +27,14 @@ public:
     [[nodiscard]] const char* text() const { return text_; }
     [[nodiscard]] size_t size() const { return size_; }
 
+    // Whether a piece was cut since the last clear(), for text that must be
+    // whole to mean what it says (a folder, a path).
+    [[nodiscard]] bool cut_short() const { return cut_short_; }
+
 private:
     char text_[2 * PATH_MAX + 200] = {};
     size_t size_ = 0;
+    bool cut_short_ = false;
 };
 
 }  // namespace mklaunch

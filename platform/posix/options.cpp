@@ -2,7 +2,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/posix/message.h"
 
@@ -93,6 +95,24 @@ bool take_target(int count, char** arguments, Options& options) {
     return true;
 }
 
+// An option that is not one, or a long option given a value it does not
+// take ("--mounts=x"), named as typed: getopt's optopt is then the long
+// option's code, not a character, and 0 for one it does not know.
+bool unknown_option(const char* typed) {
+    Message message;
+    if (std::strncmp(typed, "--", 2) != 0) {
+        const char short_option[] = {'-', static_cast<char>(optopt), '\0'};
+        return usage_error(message.add("unknown option: ").add(short_option).text());
+    }
+    const option* known =
+        std::find_if(std::begin(kLongOptions), std::end(kLongOptions),
+                     [](const option& o) { return o.name != nullptr && o.val == optopt; });
+    if (optopt != 0 && known != std::end(kLongOptions)) {
+        return usage_error(message.add("--").add(known->name).add(" takes no value").text());
+    }
+    return usage_error(message.add("unknown option: ").add(typed).text());
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options) {
@@ -126,13 +146,8 @@ bool parse_options(int argc, char** argv, Options& options) {
             case ':':
                 return usage_error(
                     Message().add("an option wants a value: ").add(argv[optind - 1]).text());
-            default: {
-                const char short_option[] = {'-', static_cast<char>(optopt), '\0'};
-                return usage_error(Message()
-                                       .add("unknown option: ")
-                                       .add(optopt != 0 ? short_option : argv[optind - 1])
-                                       .text());
-            }
+            default:
+                return unknown_option(argv[optind - 1]);
         }
     }
     return take_target(argc - optind, argv + optind, options);

@@ -4,6 +4,7 @@
 #define MKLAUNCH_PLATFORM_POSIX_POSIX_PLATFORM_H
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/platform.h"
@@ -11,7 +12,8 @@
 namespace mklaunch {
 
 // Writes all count bytes to fd, resuming after interruptions and partial
-// writes. False when a write fails.
+// writes. False when a write fails, with errno set (ENOSPC for a write that
+// wrote nothing).
 bool write_all(int fd, const char* bytes, size_t count);
 
 // Whether output (-o's value) means standard output: "-", or a name of
@@ -42,6 +44,7 @@ public:
     bool empty_file();
     bool close_file();
     bool file_has_length(const char* name, size_t length);
+    bool put_in_place(const char* name);
     void remove_file(const char* name);
     static bool stdout_is_console();
     void report(Failure failure);
@@ -51,24 +54,38 @@ public:
     void warn_when_written(const char* warning) { warning_ = warning; }
 
 private:
+    // Where the script's bytes go.
+    enum class Sink {
+        kNone,     // nothing opened yet
+        kStdout,   // standard output, where the caller's redirection put it
+        kDevice,   // a character device, written in place
+        kNewFile,  // a new file beside the script's name, put in its place at the end
+    };
+
     bool choose_path(const char* name);
-    bool open_script();
-    bool remember_file();
-    bool fail(int error);
+    bool open_device();
+    bool open_new_file();
+    void take_old_owner_and_mode(int fd, const struct stat& created) const;
+    bool fail(int error, const char* detail = nullptr);
 
     const char drive_;
     const char* const directory_;
     const char* const output_;
     const char* const target_;
     const char* warning_ = nullptr;
-    char path_[PATH_MAX] = {};  // the script's, once chosen
+    char path_[PATH_MAX] = {};      // the script's name, once chosen
+    char new_path_[PATH_MAX] = {};  // the new file's, while it is not in place
+    Sink sink_ = Sink::kNone;
     int file_ = -1;
-    dev_t device_ = 0;  // of the file opened at path_, to remove only that one
+    dev_t device_ = 0;  // of the new file, to remove only that one
     ino_t inode_ = 0;
+    bool old_script_ = false;  // a regular file is at path_, to be replaced
+    mode_t old_mode_ = 0;
+    uid_t old_owner_ = 0;
+    gid_t old_group_ = 0;
     const bool to_stdout_;
-    bool cut_at_close_ = false;  // an existing file, to be cut to written_ at the close
-    size_t written_ = 0;         // bytes written to file_
-    int error_ = 0;              // errno of the operation that failed
+    int error_ = 0;                 // errno of the operation that failed, if any
+    const char* detail_ = nullptr;  // our own words for what failed, if any
 };
 
 }  // namespace mklaunch

@@ -1,10 +1,12 @@
-// Stand-ins for write, close and ftruncate, linked into a test build of the
-// host program with -Wl,--wrap=write -Wl,--wrap=close -Wl,--wrap=ftruncate,
-// so that the program's own error paths run against the real system.
+// Stand-ins for write, close, rename and renameat2, linked into a test
+// build of the host program with -Wl,--wrap=write and so on, so that the
+// program's own error paths run against the real system.
 //
-// MKLAUNCH_FAULTS orders what each call on a file (descriptors from 3 on;
-// standard input, output and error pass through) does, one word a call:
-//   "write=eintr,short,enospc close=eio ftruncate=eio"
+// MKLAUNCH_FAULTS orders what each call does, one word a call, for writes
+// to a file (descriptors from 3 on) and the closes of files written to,
+// writes to standard output (as "stdout"; standard input and error pass
+// through) and every rename:
+//   "write=eintr,short,enospc close=eio stdout=enospc renameat2=eio"
 // pass: the real call; zero: a write that writes nothing and returns 0;
 // short: a write of half the bytes; eintr, enospc, eio: fail with that
 // errno without doing anything (a close that fails with eio closes the
@@ -14,16 +16,19 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 // The names the linker gives the real calls and expects of their stand-ins.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 ssize_t __real_write(int fd, const void* bytes, size_t count);
 int __real_close(int fd);
-int __real_ftruncate(int fd, off_t length);
+int __real_rename(const char* from, const char* to);
+int __real_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
 ssize_t __wrap_write(int fd, const void* bytes, size_t count);
 int __wrap_close(int fd);
-int __wrap_ftruncate(int fd, off_t length);
+int __wrap_rename(const char* from, const char* to);
+int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
@@ -57,14 +62,15 @@ const char* faults_of(const char* faults, const char* function) {
     return nullptr;
 }
 
-// The action for the next call of function on a file.
+// The action for the next call of function.
 Fault next_fault(const char* function) {
-    static unsigned write_calls;
-    static unsigned close_calls;
-    static unsigned ftruncate_calls;
-    unsigned* calls = strcmp(function, "write") == 0   ? &write_calls
-                      : strcmp(function, "close") == 0 ? &close_calls
-                                                       : &ftruncate_calls;
+    static const char* const kFunctions[] = {"write", "close", "stdout", "rename", "renameat2"};
+    static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
+    unsigned* calls = nullptr;
+    for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
+        if (strcmp(function, kFunctions[i]) == 0) calls = &calls_of[i];
+    }
+    if (calls == nullptr) abort();  // a name the seam does not know
     const unsigned call = (*calls)++;
     const char* faults = getenv("MKLAUNCH_FAULTS");
     const char* word = faults != nullptr ? faults_of(faults, function) : nullptr;
@@ -96,11 +102,24 @@ bool fails(Fault fault) {
 
 constexpr int kFirstFile = 3;
 
+// The descriptors written to since they were opened: only their closes
+// count, so that a folder's listing, opened and closed on the way, does not.
+bool written_to[1024];
+
+// Notes whether fd was written to and returns what it was before.
+bool mark_written(int fd, bool written) {
+    if (fd < 0 || static_cast<size_t>(fd) >= sizeof written_to) return false;
+    const bool was = written_to[fd];
+    written_to[fd] = written;
+    return was;
+}
+
 }  // namespace
 
 ssize_t __wrap_write(int fd, const void* bytes, size_t count) {
-    if (fd < kFirstFile) return __real_write(fd, bytes, count);
-    const Fault fault = next_fault("write");
+    if (fd < kFirstFile && fd != STDOUT_FILENO) return __real_write(fd, bytes, count);
+    mark_written(fd, true);
+    const Fault fault = next_fault(fd == STDOUT_FILENO ? "stdout" : "write");
     if (fails(fault)) return -1;
     if (fault == Fault::kZero) return 0;
     if (fault == Fault::kShort) count = count / 2;
@@ -108,15 +127,18 @@ ssize_t __wrap_write(int fd, const void* bytes, size_t count) {
 }
 
 int __wrap_close(int fd) {
-    if (fd < kFirstFile) return __real_close(fd);
+    if (fd < kFirstFile || !mark_written(fd, false)) return __real_close(fd);
     const Fault fault = next_fault("close");
     if (fault == Fault::kPass) return __real_close(fd);
     __real_close(fd);
     return fails(fault) ? -1 : 0;
 }
 
-int __wrap_ftruncate(int fd, off_t length) {
-    if (fd < kFirstFile) return __real_ftruncate(fd, length);
-    const Fault fault = next_fault("ftruncate");
-    return fails(fault) ? -1 : __real_ftruncate(fd, length);
+int __wrap_rename(const char* from, const char* to) {
+    return fails(next_fault("rename")) ? -1 : __real_rename(from, to);
+}
+
+int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    return fails(next_fault("renameat2")) ? -1
+                                          : __real_renameat2(from_dir, from, to_dir, to, flags);
 }

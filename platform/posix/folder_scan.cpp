@@ -1,0 +1,60 @@
+#include "platform/posix/folder_scan.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace mklaunch {
+
+// The buffer is the system's to fill.
+// cppcheck-suppress uninitMemberVar
+FolderScan::FolderScan(const char* folder)
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
+    : fd_(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) error_ = errno;
+}
+
+FolderScan::~FolderScan() {
+    if (fd_ >= 0) close(fd_);
+}
+
+const char* FolderScan::next() {
+    while (fd_ >= 0) {
+        if (at_ == filled_) {
+            const ssize_t got = getdents64(fd_, buffer_, sizeof buffer_);
+            if (got <= 0) {
+                if (got < 0) error_ = errno;
+                return nullptr;
+            }
+            filled_ = static_cast<size_t>(got);
+            at_ = 0;
+        }
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the system's record
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer_ + at_);
+        at_ += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return name;
+    }
+    return nullptr;
+}
+
+bool find_in_any_case(const char* folder, const char* name, size_t length, char* found,
+                      int& error) {
+    FolderScan scan(folder);
+    bool any = false;
+    for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
+        if (std::strlen(entry) != length || strncasecmp(entry, name, length) != 0) continue;
+        std::memcpy(found, entry, length + 1);
+        any = true;
+        if (std::strncmp(entry, name, length) == 0) break;
+    }
+    error = scan.error();
+    return error == 0 && any;
+}
+
+}  // namespace mklaunch

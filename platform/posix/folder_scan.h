@@ -1,0 +1,44 @@
+// The names in a host folder, read straight from the system into a buffer
+// of its own: no allocation, so a run that lists a folder or two starts no
+// memory allocator.
+#ifndef MKLAUNCH_PLATFORM_POSIX_FOLDER_SCAN_H
+#define MKLAUNCH_PLATFORM_POSIX_FOLDER_SCAN_H
+
+#include <stddef.h>
+
+namespace mklaunch {
+
+class FolderScan {
+public:
+    // Opens folder for listing; error() tells when it cannot be.
+    explicit FolderScan(const char* folder);
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
+    FolderScan(FolderScan&&) = delete;
+    FolderScan& operator=(FolderScan&&) = delete;
+
+    // The next name, "." and ".." left out; null at the end of the listing
+    // or when it cannot be read on.
+    const char* next();
+
+    // 0, or the errno of a folder that could not be opened or read.
+    [[nodiscard]] int error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+    size_t filled_ = 0;  // bytes of entries in buffer_
+    size_t at_ = 0;      // where the next entry starts
+    alignas(8) char buffer_[8192];
+};
+
+// The entry of folder whose name is name in any case, as DOSBox looks names
+// up: the one spelled exactly so where there is one, else the first other.
+// Its name goes to found (NAME_MAX + 1 bytes); false when there is none.
+// error is set, and false returned, when the folder cannot be listed.
+bool find_in_any_case(const char* folder, const char* name, size_t length, char* found, int& error);
+
+}  // namespace mklaunch
+
+#endif
