@@ -1,5 +1,5 @@
 # The DOS releases, each made by the default build:
-# - build/MKLNCHvv.ZIP (vv: the version's digits, MKLNCH11.ZIP for 1.1), the
+# - build/MKLNCHvv.ZIP (vv: the version's digits, MKLNCH12.ZIP for 1.2), the
 #   archive DOS users download: the program, its manual, the licence and
 #   the FILE_ID.DIZ description;
 # - build/freedos/MKLAUNCH.ZIP, the FreeDOS package of the same files with
