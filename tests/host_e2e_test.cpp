@@ -1106,7 +1106,8 @@ TEST_F(HostProgramUnprivileged, RefusesAFolderItCannotCreateInOrList) {
         const ProgramResult result = run(mklaunch({"C:\\ART\\LOGO.ANS"}), dir);
         ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.message);
+        // A --coverage build cannot write its counts from there either.
+        EXPECT_EQ(without_profiling_lines(result.err), c.message);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{c.old_name});
         EXPECT_EQ(read_file(old), "old\r\n");
         std::filesystem::remove_all(dir);
