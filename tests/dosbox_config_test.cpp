@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "tests/support/mount_rows.h"
 #include "tests/support/scratch.h"
 
 namespace mklaunch {
@@ -24,7 +25,7 @@ std::string described(const DosboxDrives& drives) {
         if (!text.empty()) text += ' ';
         text += std::string(1, letter) + "=";
         if (drive.kind == DosboxDrives::Kind::kImage) text += "image";
-        if (drive.kind == DosboxDrives::Kind::kRelative) text += "relative:";
+        if (drive.kind == DosboxDrives::Kind::kUnusable) text += "unusable:";
         if (drive.kind != DosboxDrives::Kind::kImage) text += drive.dir;
         text += "@" + std::to_string(drive.source.line);
     }
@@ -60,73 +61,91 @@ protected:
     std::string old_home_;
 };
 
-TEST_F(DosboxConfig, TakesTheMountLinesOfTheAutoexecSection) {
+// The folders that DOSBox reads each row as mounting, by name ("C=A").
+TEST_F(DosboxConfig, ReadsTheLinesAsDosboxDoes) {
+    testing::make_dirs(scratch_.path() + "/A");
+    testing::make_dirs(scratch_.path() + "/B");
+    testing::make_dirs(scratch_.path() + "/S S");
+    for (const testing::MountRow& row : testing::mount_rows()) {
+        SCOPED_TRACE(row.what);
+        DosboxDrives drives;
+        Message problem;
+        ::testing::internal::CaptureStderr();  // the warnings have a test of their own
+        EXPECT_TRUE(apply_dosbox_config(testing::filled_in(row.text, scratch_.path()),
+                                        "dosbox.conf", drives, problem))
+            << problem.text();
+        ::testing::internal::GetCapturedStderr();
+        std::string mounted;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const DosboxDrives::Drive& drive = *drives.drive(letter);
+            if (drive.kind != DosboxDrives::Kind::kFolder) continue;
+            const std::string folder = drive.dir;
+            const std::string name = folder.substr(folder.rfind('/') + 1);
+            if (!mounted.empty()) mounted += ' ';
+            mounted += std::string(1, letter) + "=" + (name == "S S" ? "S" : name);
+        }
+        EXPECT_EQ(mounted, row.drives);
+    }
+}
+
+// What a line leaves besides folders: images, drives that cannot be used
+// with the line they came from, and lines that only ask.
+TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
     const std::string& dos = dos_;
-    const std::string cd = scratch_.path() + "/CD";
-    const std::string spaced = scratch_.path() + "/my dos";
     struct Case {
         const char* what;
         std::string text;
         std::string expected;
     };
     const Case cases[] = {
-        {"a plain line", "[autoexec]\nmount c " + dos + "\n", "C=" + dos + "@2"},
-        {"any case, a colon, '@'", "[AUTOEXEC]\n@MOUNT C: " + dos + "\nMount d " + cd + "\n",
-         "C=" + dos + "@2 D=" + cd + "@3"},
-        {"a quoted folder", "[autoexec]\nmount c \"" + spaced + "\"\n", "C=" + spaced + "@2"},
-        {"the home folder", "[autoexec]\nmount c ~/dos\n", "C=" + dos + "@2"},
-        {"options after and before",
-         "[autoexec]\nmount d " + cd + " -t cdrom -label ART -freesize 10\nmount -t dir e " + dos +
-             "\n",
-         "D=" + cd + "@2 E=" + dos + "@3"},
-        {"blanks, tabs and CR LF", "[autoexec]\r\n \t mount\tc  " + dos + " \r\n",
-         "C=" + dos + "@2"},
-        {"comments and other commands",
-         "[autoexec]\n# mount c " + dos + "\n%mount d " + dos + "\nrem mount e " + dos +
-             "\necho mount f " + dos + "\nc:\n",
-         ""},
-        {"unmounting", "[autoexec]\nmount c " + dos + "\nmount -u c\nmount d " + cd + "\n",
-         "D=" + cd + "@4"},
-        {"the first mount of a drive is kept",
-         "[autoexec]\nmount c " + dos + "\nmount c " + cd + "\n", "C=" + dos + "@2"},
-        {"no [autoexec] section", "[sdl]\nmount c " + dos + "\n", ""},
-        {"the next section ends it", "[autoexec]\n[cpu]\nmount c " + dos + "\n", ""},
         {"images",
          "[autoexec]\nimgmount a floppy.img -t floppy\nIMGMOUNT 2 hdd.img -size 512,63,16,142\n",
          "A=image@2"},
-        {"a relative folder", "[autoexec]\nmount c dos\n", "C=relative:dos@2"},
-        {"a folder that is not there", "[autoexec]\nmount c " + dos + "/NONE\n", ""},
+        {"a relative folder, which DOSBox keeps", "[autoexec]\nmount c dos\nmount c " + dos + "\n",
+         "C=unusable:dos@2"},
+        {"a folder that is not there", "[autoexec]\nmount c " + dos + "/NONE\n",
+         "C=unusable:" + dos + "/NONE@2"},
+        {"$HOME", "[autoexec]\nmount e $HOME/dos\n", "E=unusable:$HOME/dos@2"},
+        {"Z:", "[autoexec]\nmount z " + dos + "\n", "Z=unusable:" + dos + "@2"},
+        {"an overlay", "[autoexec]\nmount c " + dos + " -t overlay\n",
+         "C=unusable:" + dos + "@2"},
         {"lines that only ask", "[autoexec]\nmount\nmount c\nmount -cd\nmount 1 " + dos + "\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DosboxDrives drives;
         Message problem;
-        ::testing::internal::CaptureStderr();  // the warnings have a test of their own
+        ::testing::internal::CaptureStderr();
         EXPECT_TRUE(apply_dosbox_config(c.text, "dosbox.conf", drives, problem)) << problem.text();
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(described(drives), c.expected);
         EXPECT_EQ(drives.empty(), c.expected.empty());
-        if (c.expected.empty()) continue;
-        EXPECT_EQ(drives.drive(c.expected[0])->source.file, std::string("dosbox.conf"));
     }
+    // DOSBox Staging shows an overlay's copies over the folder's files.
+    DosboxDrives drives;
+    Message problem;
+    EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos + "\nmount c " + dos_ +
+                                        "/../CD -t overlay\n",
+                                    "staging.conf", drives, problem, Dosbox::kStaging));
+    EXPECT_EQ(described(drives), "C=unusable:" + dos + "@3");
+    EXPECT_NE(std::string(drives.drive('C')->reason).find("overlay"), std::string::npos);
 }
 
-// What DOSBox cannot mount is said, with the file and line, and left out.
-TEST_F(DosboxConfig, WarnsOfWhatItCannotMount) {
+// A second MOUNT of a drive, which DOSBox ignores, is said, naming the
+// drive and both lines; so is a byte order mark that hides [autoexec].
+TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
     DosboxDrives drives;
     Message problem;
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(apply_dosbox_config(
-        "[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ + "\nmount d " + dos_ + "/NONE\n",
-        "my.conf", drives, problem));
+    EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ +
+                                        "\n\xEF\xBB\xBF[autoexec]\nmount d " + dos_ + "\n",
+                                    "my.conf", drives, problem));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "mklaunch: warning: my.conf:3: the drive is already mounted (from my.conf:2), "
+              "mklaunch: warning: my.conf:3: drive C: is already mounted (from my.conf:2), "
               "which DOSBox keeps\n"
-              "mklaunch: warning: my.conf:4: " +
-                  dos_ +
-                  "/NONE: cannot mount as drive D: No such file or directory; DOSBox "
-                  "leaves it unmounted\n");
+              "mklaunch: warning: my.conf:4: a byte order mark (BOM) before [autoexec] hides "
+              "the section from DOSBox, which mounts none of its drives; save the file without "
+              "one\n");
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
 }
 

@@ -29,8 +29,31 @@ constexpr char kNotDosName[] =
     "' is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name that depends "
     "on the folder's listing, so no script can name it; rename it\n";
 
-// The program with args, in dir. HOME is the given one, so that no user's
-// own DOSBox configuration is read.
+// What a refusal for want of a drive lists of the places of each DOSBox's
+// own configuration below home: each is "not there", but those in
+// mounting_nothing, which "mounts no drive".
+std::string looked_for(const std::string& home,
+                       const std::vector<std::string>& mounting_nothing = {}) {
+    std::string text = "looked for DOSBox's own configuration at";
+    const char* places[] = {
+        "/.dosbox/dosbox-0.74-3.conf", "/.config/dosbox/dosbox-staging.conf",
+        "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf",
+        "/.config/dosbox-x/dosbox-x-*.conf", "/.dosbox/dosbox-x-*.conf"};
+    bool first = true;
+    for (const char* place : places) {
+        const std::string path = home + place;
+        const bool there = std::find(mounting_nothing.begin(), mounting_nothing.end(), path) !=
+                           mounting_nothing.end();
+        text += std::string(first ? " " : "; ") + path +
+                (there ? ", which mounts no drive" : ", not there");
+        first = false;
+    }
+    return text;
+}
+
+// The program with args, in dir. HOME is the given one, and the XDG
+// configuration folder the one below it, so that no user's own DOSBox
+// configuration is read.
 ProgramResult run_mklaunch(std::vector<std::string> args, const std::string& dir,
                            const std::string& home, std::vector<std::string> environment = {}) {
     args.insert(args.begin(), MKLAUNCH_BINARY);
@@ -38,6 +61,7 @@ ProgramResult run_mklaunch(std::vector<std::string> args, const std::string& dir
         std::any_of(environment.begin(), environment.end(),
                     [](const std::string& e) { return e.rfind("HOME=", 0) == 0; });
     if (!home_given) environment.push_back("HOME=" + home);
+    environment.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     return run_program(args, dir, environment);
 }
 
@@ -291,6 +315,21 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
     }
     deep.erase(0, 1);
     const std::string not_dos_name = kNotDosName;
+    const std::string device =
+        "' is the DOS device NUL: with any extension, DOS opens the device, not a file; rename "
+        "it\n";
+    const std::string high_byte =
+        "' holds a byte over 0x7F, and DOSBox cannot open a host name with one; rename it\n";
+    const std::string twins =
+        " differ only in case, and DOSBox would open one of them for both; rename one\n";
+    // A working directory of 65 characters after C:\: seven names of
+    // eight, then one of two.
+    std::string depth_65 = deep.substr(0, 9 * 7) + "AB";
+    std::string dos_depth_65 = depth_65;
+    std::replace(dos_depth_65.begin(), dos_depth_65.end(), '/', '\\');
+    make_dirs(root_ + "/twin");
+    write_file(root_ + "/ART/LOGO.ANS", "");
+    write_file(root_ + "/ART/logo.ans", "");
     // Typed paths of 76 characters whose folders take 66, and of 81.
     const std::string long_dir = "C:\\" + std::string(64, 'D').insert(8, "\\") + "\\X.ANS";
     const std::string too_long = "C:\\" + std::string(71, 'D').insert(8, "\\") + "\\X.ANS";
@@ -317,7 +356,26 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         {"a working directory too deep for DOS",
          root_ + "/" + deep,
          {"-m", c_dos, "X.ANS"},
-         "mklaunch: the working directory is too deep for DOS: C:" + dos_deep + "\n"},
+         "mklaunch: the working directory is too deep for DOS: C:" + dos_deep +
+             " has 89 characters after its drive's \\, and DOS holds 64\n"},
+        // DOSBox fails to run a script from 67 characters on.
+        {"a working directory one deeper than DOS holds",
+         root_ + "/" + depth_65,
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: the working directory is too deep for DOS: C:\\" + dos_depth_65 +
+             " has 65 characters after its drive's \\, and DOS holds 64\n"},
+        {"a device's name in the working directory",
+         root_ + "/NUL",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: 'NUL" + device},
+        {"a byte over 0x7F in the working directory",
+         root_ + "/CAF\xC3\x89",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: 'CAF\xC3\x89" + high_byte},
+        {"a working directory another folder equals but for case",
+         root_ + "/TWIN",
+         {"-m", c_dos, "X.ANS"},
+         "mklaunch: 'TWIN' and 'twin' in " + root_ + twins},
         {"a character in the working directory",
          root_ + "/Q&X",
          {"-m", c_dos, "X.ANS"},
@@ -347,6 +405,18 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          work_,
          {"-m", c_dos, "-f", ".."},
          "mklaunch: .. is a folder; -f names a file\n"},
+        {"a device's name, with an extension",
+         work_,
+         {"-m", c_dos, "-f", "../ART/NUL.ANS"},
+         "mklaunch: 'NUL.ANS" + device},
+        {"a host name with a byte over 0x7F",
+         work_,
+         {"-m", c_dos, "-f", "../ART/caf\xC3\xA9.ANS"},
+         "mklaunch: 'caf\xC3\xA9.ANS" + high_byte},
+        {"a host name another in its folder equals but for case",
+         work_,
+         {"-m", c_dos, "-f", "../ART/LOGO.ANS"},
+         "mklaunch: 'LOGO.ANS' and 'logo.ans' in " + root_ + "/ART" + twins},
         {"a host path the script refuses",
          work_,
          {"-m", c_dos, "-f", "A&B"},
@@ -386,6 +456,17 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          {"-m", c_dos, "1:\\X.ANS"},
          "mklaunch: drive 1: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
          "configuration\n"},
+        {"a typed device's name", work_, {"-m", c_dos, "C:\\ART\\con.txt"},
+         "mklaunch: 'con.txt' is the DOS device CON: with any extension, DOS opens the device, "
+         "not a file; rename it\n"},
+        {"a typed name another in its folder equals but for case",
+         work_,
+         {"-m", c_dos, "C:\\ART\\logo.ans"},
+         "mklaunch: 'LOGO.ANS' and 'logo.ans' in " + root_ + "/ART" + twins},
+        {"a host path typed for a file not there",
+         work_,
+         {"-m", c_dos, root_ + "/ART/NEW.ANS"},
+         "mklaunch: '" + root_ + "/ART/NEW.ANS' is a host path; give a host file with -f\n"},
         {"a host file typed as a DOS path",
          work_,
          {"-m", c_dos, root_ + "/ART"},
@@ -495,13 +576,13 @@ TEST_F(HostProgram, NeedsADriveToWriteAScript) {
          {"X.ANS"},
          {},
          2,
-         no_drive + "no DOSBox configuration at " + config + ")\n" + hint},
+         no_drive + looked_for(home_) + ")\n" + hint},
         {"one without a MOUNT line",
          "[autoexec]\nc:\n",
          {"--mounts"},
          {},
          2,
-         no_drive + "no MOUNT line in " + config + ")\n" + hint},
+         no_drive + looked_for(home_, {config}) + ")\n" + hint},
         {"a --conf file without a MOUNT line",
          "",
          {"--conf", "/dev/null", "X.ANS"},
@@ -519,9 +600,9 @@ TEST_F(HostProgram, NeedsADriveToWriteAScript) {
          {"--conf", relative, "X.ANS"},
          {},
          1,
-         "mklaunch: " + relative +
-             ":2: drive C: is 'dos', a folder relative to wherever DOSBox starts; give it as -m "
-             "C:DIR\n"},
+         "mklaunch: " + work_ + " is outside every mounted folder; drive C: (" + relative +
+             ":2) is unusable: a folder relative to wherever DOSBox starts, which the run cannot "
+             "know; name it with -m\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -880,8 +961,12 @@ TEST_F(HostProgram, TakesHomeOnlyWhenAbsolute) {
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
     const std::string database_home = user->pw_dir;
-    const std::string own = database_home + "/.dosbox/dosbox-0.74-3.conf";
-    if (exists(own)) GTEST_SKIP() << own << " exists, and would be read";
+    for (const char* own : {"/.dosbox", "/.config/dosbox", "/.config/dosbox-x",
+                            "/.var/app/io.github.dosbox-staging"}) {
+        if (exists(database_home + own)) {
+            GTEST_SKIP() << database_home << own << " exists, and would be read";
+        }
+    }
     // What the working folder holds for a relative HOME to find.
     write_file(work_ + "/.dosbox/dosbox-0.74-3.conf", "[autoexec]\nmount c " + work_ + "\n");
     make_dirs(work_ + "/~/dos");
@@ -891,16 +976,17 @@ TEST_F(HostProgram, TakesHomeOnlyWhenAbsolute) {
         SCOPED_TRACE(std::string("HOME=") + home);
         const std::vector<std::string> environment =
             std::string(home) == "unset"
-                ? std::vector<std::string>{"env", "-u", "HOME"}
-                : std::vector<std::string>{"env", std::string("HOME=") + home};
+                ? std::vector<std::string>{"env", "-u", "HOME", "-u", "XDG_CONFIG_HOME"}
+                : std::vector<std::string>{"env", "-u", "XDG_CONFIG_HOME",
+                                           std::string("HOME=") + home};
         std::vector<std::string> command = environment;
         command.insert(command.end(), {MKLAUNCH_BINARY, "--mounts"});
         ProgramResult result = run_program(command, work_);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err,
-                  "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (no "
-                  "DOSBox configuration at " +
-                      own + ")\nTry 'mklaunch --help' for more information.\n");
+                  "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (" +
+                      looked_for(database_home) +
+                      ")\nTry 'mklaunch --help' for more information.\n");
 
         command = environment;
         command.insert(command.end(), {MKLAUNCH_BINARY, "-m", "C:~", "--mounts"});

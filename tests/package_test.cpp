@@ -64,6 +64,7 @@ std::set<std::string> archive_files(const std::string& archive) {
     return files;
 }
 
+#ifdef MKLAUNCH_COM
 // The files in the SOURCES.ZIP of a FreeDOS package.
 std::set<std::string> freedos_sources(const std::string& package, const std::string& scratch) {
     const ProgramResult listed =
@@ -72,6 +73,7 @@ std::set<std::string> freedos_sources(const std::string& package, const std::str
     EXPECT_EQ(listed.status, 0) << listed.out;
     return set_of(lines_of(listed.out));
 }
+#endif
 
 // The command line that configures source in build with the extra cmake
 // arguments, for shell() with values: source and build as $0 and $1, then

@@ -9,6 +9,7 @@
 
 #include "pathsplit/path_split.h"
 #include "platform/posix/folder_scan.h"
+#include "platform/posix/folder_scan.h"
 #include "platform/posix/text_view.h"
 
 namespace mklaunch {
@@ -33,18 +34,26 @@ bool is_dot_name(std::string_view name) {
 
 bool refuse_name(std::string_view name, Message& problem) {
     if (name.find_first_of("*?") == std::string_view::npos) {
-        refuse_long_name(name.data(), name.size(), problem);
-    } else {
-        problem.clear().add('\'').add(name.data(), name.size()).add('\'');
-        problem.add(" is a wildcard; the script names one file");
+        return check_dos_name(name.data(), name.size(), problem);
     }
+    problem.clear().add('\'').add(name.data(), name.size()).add('\'');
+    problem.add(" is a wildcard; the script names one file");
     return false;
 }
 
-// Appends to folder the name of the entry of that host folder that is
-// a folder and whose name is name in any case, as DOSBox looks names up.
-// False when there is none.
-bool enter_folder(Message& folder, std::string_view name) {
+// The entries of a host folder whose name is name in any case, as DOSBox
+// looks names up: how many there are, and the first that is a folder.
+struct CaseMatches {
+    size_t count = 0;
+    bool folder_found = false;
+    char first[NAME_MAX + 1] = "";  // the first entry matched, for a message
+    char other[NAME_MAX + 1] = "";  // a second one
+};
+
+// Looks name up in folder, and where one of the matches is a folder,
+// appends its name to folder.
+CaseMatches look_up(Message& folder, std::string_view name) {
+    CaseMatches matches;
     FolderScan scan(folder.text());
     const size_t end = folder.size();
     for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
@@ -52,39 +61,71 @@ bool enter_folder(Message& folder, std::string_view name) {
             strncasecmp(entry, name.data(), name.size()) != 0) {
             continue;
         }
+        std::memcpy(matches.count == 0 ? matches.first : matches.other, entry, name.size() + 1);
+        ++matches.count;
+        if (matches.folder_found) continue;
         folder.cut(end).add(end == 1 ? "" : "/").add(entry);
         struct stat status {};
-        if (stat(folder.text(), &status) == 0 && S_ISDIR(status.st_mode)) return true;
+        matches.folder_found = stat(folder.text(), &status) == 0 && S_ISDIR(status.st_mode);
+        if (!matches.folder_found) folder.cut(end);
     }
-    folder.cut(end);
+    return matches;
+}
+
+// False, with the reason in problem, when two names in folder differ only
+// in case: DOSBox would open one of them for both.
+bool unique_in_case(const CaseMatches& matches, const char* folder, Message& problem) {
+    if (matches.count < 2) return true;
+    // In byte order, whatever order the folder lists them in.
+    const bool in_order = std::strcmp(matches.first, matches.other) < 0;
+    problem.clear().add('\'').add(in_order ? matches.first : matches.other).add("' and '");
+    problem.add(in_order ? matches.other : matches.first);
+    problem.add("' in ").add(folder).add(" differ only in case, and DOSBox would open one of ");
+    problem.add("them for both; rename one");
     return false;
 }
 
-// Sets warning when a folder on the way to the target is not there under
-// its drive's host folder. dir is the target's directory part, after its
-// drive. A network name is left to the script's own refusal.
-void warn_of_a_missing_folder(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
-                              std::string_view dir, Message& warning) {
-    if (drive.kind != DosboxDrives::Kind::kFolder) return;  // an image is taken as it is
-    if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return;
-    Message folder;  // the host folder reached so far
-    folder.add(drive.length == 0 ? "/" : drive.dir);
+// Whether name is of the form DOSBox makes up for a long name ("COLLEC~1").
+bool is_made_up_short_name(std::string_view name) {
+    const size_t tilde = name.find('~');
+    return tilde != std::string_view::npos && tilde + 1 < name.size() &&
+           name[tilde + 1] >= '0' && name[tilde + 1] <= '9';
+}
+
+// Walks the target's folders below its drive's host folder, as DOSBox will:
+// dir is its directory part after the drive, name its file name. False,
+// with the reason in problem, where two names on the way differ only in
+// case. Sets warning where a folder on the way is not there. An image is
+// taken as it is; a network name is left to the script's own refusal.
+bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
+                    std::string_view dir, std::string_view name, Message& problem,
+                    Message& warning) {
+    if (drive.kind != DosboxDrives::Kind::kFolder) return true;
+    if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
+    static Message folder;  // the host folder reached so far
+    folder.clear().add(drive.length == 0 ? "/" : drive.dir);
     const size_t root = folder.size();
-    Message dos;  // the same in DOS
-    dos.add(letter).add(":\\");
+    static Message dos;  // the same in DOS
+    dos.clear().add(letter).add(":\\");
     const size_t dos_root = dos.size();
+    bool unique = true;
+    const auto enter = [&](std::string_view each) {
+        Message parent;
+        parent.add(folder.text());
+        const CaseMatches matches = look_up(folder, each);
+        unique = unique_in_case(matches, parent.text(), problem);
+        return unique && matches.folder_found;
+    };
     if (dir.empty() || !is_path_separator(dir.front())) {
         // Relative to the drive's current directory, known here only for
         // the working directory's drive.
-        if (letter != here.drive) return;
-        if (!each_name(here.path,
-                       [&](std::string_view name) { return enter_folder(folder, name); }))
-            return;
+        if (letter != here.drive) return true;
+        if (!each_name(here.path, enter)) return unique;
         dos.add(here.path);
     }
-    each_name(dir, [&](std::string_view name) {
-        if (name == ".") return true;
-        if (name == "..") {
+    const bool walked = each_name(dir, [&](std::string_view each) {
+        if (each == ".") return true;
+        if (each == "..") {
             // DOS stays at the root.
             const char* text = folder.text();
             const char* last = std::strrchr(text, '/');
@@ -93,26 +134,91 @@ void warn_of_a_missing_folder(const DosboxDrives::Drive& drive, char letter, con
             dos.cut(std::max(dos_root, static_cast<size_t>(dos_last - dos.text())));
             return true;
         }
-        if (enter_folder(folder, name)) {
+        if (enter(each)) {
             if (dos.size() > dos_root) dos.add('\\');
-            dos.add(name.data(), name.size());
+            dos.add(each.data(), each.size());
             return true;
         }
+        if (!unique) return false;
         warning.clear().add("warning: ").add(dos.text()).add(" has no folder '");
-        warning.add(name.data(), name.size()).add("' (looked for in ").add(folder.text());
-        warning.add("); the script is written all the same");
+        warning.add(each.data(), each.size()).add("' (looked for in ").add(folder.text());
+        if (is_made_up_short_name(each)) {
+            warning.add("); it is of the form DOSBox makes up for a long name, and names ");
+            warning.add("whichever long name DOSBox gives it, which changes as the folder ");
+            warning.add("changes: a real 8.3 name is the lasting way. The script is written all ");
+            warning.add("the same");
+        } else {
+            warning.add("); the script is written all the same");
+        }
         return false;
     });
+    if (!walked || name.empty()) return unique;
+    Message parent;
+    parent.add(folder.text());
+    return unique_in_case(look_up(folder, name), parent.text(), problem);
+}
+
+// Whether a typed path is a host path rather than a DOS one: one that
+// exists, or whose first folder exists at the host's root, where no drive
+// has the root as its folder.
+bool is_host_path(const DosboxDrives& drives, const char* path) {
+    if (path[0] != '/') return false;
+    struct stat status {};
+    if (stat(path, &status) == 0) return true;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind == DosboxDrives::Kind::kFolder && drive.length == 0) return false;
+    }
+    Message first;
+    first.add(path, 1 + std::strcspn(path + 1, "/"));
+    return stat(first.text(), &status) == 0 && S_ISDIR(status.st_mode) && first.size() > 1;
 }
 
 }  // namespace
+
+bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem) {
+    char host_path[PATH_MAX];
+    if (!logical_path(".", host_path, problem)) return false;
+    if (!drives.locate(host_path, here, problem)) {
+        char physical[PATH_MAX];
+        if (!physical_path(".", physical, problem) || std::strcmp(physical, host_path) == 0 ||
+            !drives.locate(physical, here, problem)) {
+            return false;
+        }
+    }
+    const size_t depth = std::strlen(here.path);
+    if (depth > kDosDirectoryLimit) {
+        problem.clear().add("the working directory is too deep for DOS: ").add(here.drive);
+        problem.add(":\\").add(here.path).add(" has ").add_number(depth);
+        problem.add(" characters after its drive's \\, and DOS holds ");
+        problem.add_number(kDosDirectoryLimit);
+        return false;
+    }
+    // DOSBox would open another folder for a name that differs only in case.
+    const DosboxDrives::Drive& drive = *drives.drive(here.drive);
+    static Message folder;
+    folder.clear().add(drive.length == 0 ? "/" : drive.dir);
+    return each_name(here.path, [&](std::string_view name) {
+        Message parent;
+        parent.add(folder.text());
+        const CaseMatches matches = look_up(folder, name);
+        if (!matches.folder_found) folder.add(folder.size() == 1 ? "" : "/").add(name.data(), name.size());
+        return unique_in_case(matches, parent.text(), problem);
+    });
+}
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path,
                  Message& problem) {
     char host_path[PATH_MAX];
     static DosPlace place;
-    if (!physical_path(file, host_path, problem) || !drives.locate(host_path, place, problem)) {
-        return false;
+    if (!logical_path(file, host_path, problem)) return false;
+    if (!drives.locate(host_path, place, problem)) {
+        // Outside every mount as given: the file may lie in one once its
+        // links are resolved.
+        char physical[PATH_MAX];
+        if (!physical_path(file, physical, problem) || !drives.locate(physical, place, problem)) {
+            return false;
+        }
     }
     struct stat status {};
     if (stat(host_path, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -130,8 +236,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
                       Message& problem, Message& warning) {
     if (path == nullptr) return true;  // no target: the script's lines stay empty
-    struct stat status {};
-    if (path[0] == '/' && stat(path, &status) == 0) {
+    if (is_host_path(drives, path)) {
         problem.clear().add('\'').add(path).add("' is a host path; give a host file with -f");
         return false;
     }
@@ -149,6 +254,11 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
             problem.add("with -m or a MOUNT line in DOSBox's configuration");
             return false;
         }
+        if (drive->kind == DosboxDrives::Kind::kUnusable) {
+            problem.clear().add("drive ").add(static_cast<char>(text[0] & ~0x20)).add(": (");
+            add_source(problem, drive->source).add(") is unusable: ").add(drive->reason);
+            return false;
+        }
         letter = static_cast<char>(text[0] & ~0x20);
         text.remove_prefix(2);
     }
@@ -160,12 +270,12 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
         return false;
     }
     const bool names_are_dos_names = each_name(text, [&](std::string_view name) {
-        return is_dot_name(name) || is_dos_name(name.data(), name.size()) ||
-               refuse_name(name, problem);
+        return is_dot_name(name) || refuse_name(name, problem);
     });
     if (!names_are_dos_names) return false;
-    warn_of_a_missing_folder(*drives.drive(letter), letter, here, dir, warning);
-    return true;
+    const std::string_view name = after(text, dir.size());
+    return walk_to_target(*drives.drive(letter), letter, here, dir,
+                          is_dot_name(name) ? std::string_view() : name, problem, warning);
 }
 
 }  // namespace mklaunch

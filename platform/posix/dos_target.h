@@ -3,22 +3,40 @@
 #ifndef MKLAUNCH_PLATFORM_POSIX_DOS_TARGET_H
 #define MKLAUNCH_PLATFORM_POSIX_DOS_TARGET_H
 
+#include <stddef.h>
+
 #include "platform/posix/dosbox_drives.h"
 #include "platform/posix/message.h"
 
 namespace mklaunch {
 
-// The DOS path of the host file file into dos_path. False, with the reason
-// in problem, when it lies outside the drives, passes through a name that
-// DOSBox shows under another, is a folder, or would not fit a DOS path.
+// The longest current directory DOS holds, after its drive's '\'. DOSBox
+// 0.74-3 runs a script from one of 65 or 66 characters but not from 67.
+constexpr size_t kDosDirectoryLimit = 64;
+
+// Where the working directory is as DOSBox shows it: its logical path (as
+// the shell's cd left it, links inside a mount followed as DOSBox follows
+// them), else its physical one, below a usable drive. False, with the
+// reason in problem, when it lies on none, is deeper than DOS holds, or
+// passes through a name that DOSBox would not open as it is (not an 8.3
+// name, a device's, one another name there equals but for case).
+bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem);
+
+// The DOS path of the host file file into dos_path: as DOSBox sees the path
+// as given, through links inside a mount, or where that is outside every
+// mount, its resolved path. False, with the reason in problem, when it lies
+// outside the drives, passes through a name that DOSBox shows under
+// another, is a folder, or would not fit a DOS path.
 bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path, Message& problem);
 
 // Whether a typed DOS path names what DOSBox would find under that name
 // from here: every name an 8.3 name (or "." or ".."), nothing that the
-// split would cut, a drive that is mounted, and no host file typed where a
-// DOS path belongs. False, with the reason in problem, when not. A folder
-// that is not there is only a warning, left in warning for the run to give
-// once the script is written: it may be a slip, or come later.
+// split would cut, a drive that is mounted and usable, no device's name, no
+// name that another in its folder equals but for case, and no host path
+// typed where a DOS path belongs. False, with the reason in problem, when
+// not. A folder that is not there (or a file where a folder should be) is
+// only a warning, left in warning for the run to give once the script is
+// written: it may be a slip, or come later.
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
                       Message& problem, Message& warning);
 

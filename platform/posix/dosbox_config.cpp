@@ -16,8 +16,9 @@ namespace mklaunch {
 namespace {
 
 // The words of one batch line, as DOSBox's shell splits them: at blanks
-// and tabs, where a double quote begins or ends a stretch in which they
-// are ordinary; the quotes themselves are dropped.
+// only (a tab is part of a word, so "mount<TAB>c" is no MOUNT), where a
+// double quote begins or ends a stretch in which they are ordinary; the
+// quotes themselves are dropped.
 class Words {
 public:
     explicit Words(std::string_view line) : rest_(line) {}
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] bool too_long() const { return too_long_; }
 
 private:
-    static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+    static bool is_blank(char c) { return c == ' '; }
 
     std::string_view rest_;
     bool too_long_ = false;
@@ -67,71 +68,140 @@ bool is_drive_word(const char* word) {
     return is_drive_letter(word[0]) && (word[1] == '\0' || (word[1] == ':' && word[2] == '\0'));
 }
 
-void warn(const MountSource& source, const char* what, const char* detail) {
+void warn(const MountSource& source, char letter, const char* what, const char* detail) {
     Message message;
     message.add("warning: ");
-    add_source(message, source).add(": ").add(what).add(detail);
+    add_source(message, source).add(": drive ").add(static_cast<char>(letter & ~0x20));
+    message.add(": ").add(what).add(detail);
     message.say();
 }
 
-// One MOUNT or IMGMOUNT line after its command word.
-void apply_mount(Words& words, bool image, const MountSource& source, DosboxDrives& drives) {
-    Message word;
+// The words of one MOUNT or IMGMOUNT line after its command word: the drive
+// and the folder or image, the drive -u unmounts, and its type (-t).
+struct MountLine {
     Message positional[2];
     size_t positionals = 0;
     char unmount = '\0';
+    Message type;
+};
+
+// Reads words into line. False when an option lacks its value.
+bool read_mount_line(Words& words, MountLine& line) {
+    Message word;
     while (words.next(word)) {
         if (word.text()[0] == '-') {
             const bool is_unmount = same_word(word.text(), "-u");
+            const bool is_type = same_word(word.text(), "-t");
             if (!is_unmount && !takes_value(word.text())) continue;
-            if (!words.next(word)) return;
-            if (is_unmount && is_drive_word(word.text())) unmount = word.text()[0];
-        } else if (positionals < 2) {
-            positional[positionals++].add(word.text());
+            if (!words.next(word)) return false;
+            if (is_unmount && is_drive_word(word.text())) line.unmount = word.text()[0];
+            if (is_type) line.type.clear().add(word.text());
+        } else if (line.positionals < 2) {
+            line.positional[line.positionals++].add(word.text());
         }
     }
-    if (words.too_long()) return;  // a cut folder would be another folder
-    if (unmount != '\0') {
-        drives.unmount(unmount);
+    return true;
+}
+
+// Why DOSBox mounts nothing for a folder, or null when it mounts it (an
+// absolute folder or one under a home). DOSBox does not expand $HOME.
+const char* folder_refusal(const char* dir) {
+    if (std::strncmp(dir, "$HOME", 5) == 0) {
+        return "DOSBox does not expand $HOME, so this names a folder '$HOME' relative to "
+               "wherever DOSBox starts; write ~ for the home folder";
+    }
+    return nullptr;
+}
+
+// One MOUNT or IMGMOUNT line after its command word.
+void apply_mount(Words& words, bool image, const MountSource& source, DosboxDrives& drives,
+                 Dosbox dosbox) {
+    MountLine line;
+    if (!read_mount_line(words, line) || words.too_long()) return;
+    if (line.unmount != '\0') {
+        drives.unmount(line.unmount);
         return;
     }
     // Without a drive and a folder or image the line only lists or asks;
     // a drive given by number is a BIOS disk, which has no letter.
-    if (positionals < 2 || !is_drive_word(positional[0].text())) return;
-    const char letter = positional[0].text()[0];
+    if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
+    const char letter = static_cast<char>(line.positional[0].text()[0] & ~0x20);
+    const char* dir = line.positional[1].text();
+    const bool overlay = same_word(line.type.text(), "overlay");
     const DosboxDrives::Drive& existing = *drives.drive(letter);
-    if (existing.kind != DosboxDrives::Kind::kNone) {
+    if (overlay && dosbox != Dosbox::k074) {
+        // The newer builds then write the drive's new and changed files into
+        // the overlay folder and show those copies over the folder's own.
+        drives.mount_unusable(letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.dir : dir,
+                              source,
+                              "it has an overlay, whose copies DOSBox shows over the folder's own "
+                              "files, so a script written in the folder could be hidden",
+                              true);
+        return;
+    }
+    const bool taken = existing.kind == DosboxDrives::Kind::kFolder ||
+                       existing.kind == DosboxDrives::Kind::kImage ||
+                       (existing.kind == DosboxDrives::Kind::kUnusable && existing.in_dosbox);
+    if (taken) {
         Message first;
         add_source(first.add(" (from "), existing.source).add("), which DOSBox keeps");
-        warn(source, "the drive is already mounted", first.text());
+        warn(source, letter, "is already mounted", first.text());
+        return;
+    }
+    if (letter == 'Z') {
+        drives.mount_unusable(letter, dir, source,
+                              "Z: is DOSBox's own drive, which MOUNT cannot change", false);
+        return;
+    }
+    if (overlay) {
+        drives.mount_unusable(letter, dir, source,
+                              "DOSBox 0.74-3 has no overlays and mounts nothing for this line",
+                              false);
         return;
     }
     if (image) {
         drives.mount_image(letter, source);
         return;
     }
-    const char* dir = positional[1].text();
+    if (const char* refusal = folder_refusal(dir)) {
+        drives.mount_unusable(letter, dir, source, refusal, false);
+        return;
+    }
     if (dir[0] != '/' && dir[0] != '~') {
-        drives.mount_relative(letter, dir, source);
+        drives.mount_unusable(letter, dir, source,
+                              "a folder relative to wherever DOSBox starts, which the run cannot "
+                              "know; name it with -m",
+                              true);
         return;
     }
     Message problem;
     if (!drives.mount(letter, dir, source, problem)) {
-        warn(source, problem.text(), "; DOSBox leaves it unmounted");
+        problem.add("; DOSBox mounts nothing");
+        drives.mount_unusable(letter, dir, source, problem.text(), false);
     }
+}
+
+// Whether command, the first word of a line, is the program named: as
+// typed at the prompt, with its extension, or from DOSBox's own drive
+// ("z:\mount.com").
+bool names_program(const char* command, const char* program) {
+    if ((command[0] | 0x20) == 'z' && command[1] == ':' && command[2] == '\\') command += 3;
+    const size_t length = std::strlen(program);
+    return strncasecmp(command, program, length) == 0 &&
+           (command[length] == '\0' || strcasecmp(command + length, ".com") == 0);
 }
 
 // One line of the [autoexec] section. False, with the reason in problem,
 // for a MOUNT or IMGMOUNT line with a word too long to hold whole.
 bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
-                Message& problem) {
+                Dosbox dosbox, Message& problem) {
     if (!line.empty() && line.front() == '@') line.remove_prefix(1);
     Words words(line);
     Message command;
     if (!words.next(command)) return true;
-    const bool mount = same_word(command.text(), "mount");
-    const bool image = same_word(command.text(), "imgmount");
-    if (mount || image) apply_mount(words, image, source, drives);
+    const bool mount = names_program(command.text(), "mount");
+    const bool image = names_program(command.text(), "imgmount");
+    if (mount || image) apply_mount(words, image, source, drives, dosbox);
     if (!words.too_long()) return true;
     add_source(problem.clear(), source).add(": a word of this ").add(command.text());
     problem.add(" line is longer than a host path can be");
@@ -148,7 +218,7 @@ std::string_view trimmed(std::string_view line) {
 }  // namespace
 
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
-                         Message& problem) {
+                         Message& problem, Dosbox dosbox) {
     MountSource source{file, 0};
     bool in_autoexec = false;
     while (!text.empty()) {
@@ -156,14 +226,28 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
         const std::string_view line = trimmed(first_of(text, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++source.line;
-        // DOSBox skips comments, and a '[' starts the next section.
+        // DOSBox skips comments, and a '[' starts the next section: a
+        // header needs its ']'. A byte order mark before a header makes it
+        // no header, so that its section's lines go with the one before.
         if (line.empty() || line.front() == '#' || line.front() == '%') continue;
-        if (line.front() == '[') {
-            const std::string_view name = first_of(after(line, 1), line.find(']') - 1);
+        const size_t close = line.find(']');
+        if (line.front() == '[' && close != std::string_view::npos) {
+            const std::string_view name = first_of(after(line, 1), close - 1);
             in_autoexec = name.size() == 8 && strncasecmp(name.data(), "autoexec", 8) == 0;
             continue;
         }
-        if (in_autoexec && !apply_line(line, source, drives, problem)) return false;
+        const std::string_view after_mark = after(line, 3);
+        if (first_of(line, 3) == "\xEF\xBB\xBF" && after_mark.size() >= 10 &&
+            strncasecmp(after_mark.data(), "[autoexec]", 10) == 0) {
+            Message warning;
+            add_source(warning.add("warning: "), source);
+            warning.add(": a byte order mark (BOM) before [autoexec] hides the section from ");
+            warning.add("DOSBox, which mounts none of its drives; save the file without one");
+            warning.say();
+            in_autoexec = false;
+            continue;
+        }
+        if (in_autoexec && !apply_line(line, source, drives, dosbox, problem)) return false;
     }
     return true;
 }
@@ -189,7 +273,8 @@ bool is_dev_null(const struct stat& status) {
 
 }  // namespace
 
-bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem) {
+bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
+                        Dosbox dosbox) {
     // DOSBox's own files are a few kilobytes; this is room to spare. One
     // byte more tells a file of exactly the limit from a longer one.
     constexpr size_t kLimit = size_t{1} << 20;
@@ -227,7 +312,9 @@ bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem
         errno = error != 0 ? error : EFBIG;
         return false;
     }
-    if (apply_dosbox_config(std::string_view(text, size), file, drives, problem)) return true;
+    if (apply_dosbox_config(std::string_view(text, size), file, drives, problem, dosbox)) {
+        return true;
+    }
     errno = EINVAL;  // whatever a lookup on the way left there, not ENOENT
     return false;
 }

@@ -10,25 +10,31 @@
 
 namespace mklaunch {
 
-// The configuration that Debian's DOSBox 0.74-3 reads when it is given
-// none and finds no dosbox.conf where it starts, below the home folder.
-constexpr char kDefaultDosboxConfig[] = "/.dosbox/dosbox-0.74-3.conf";
+// The DOSBox builds whose reading of a line differs: DOSBox Staging has
+// overlays, which 0.74-3 does not.
+enum class Dosbox { k074, kStaging, kX };
 
 // Applies the [autoexec] lines of text, the content of file, to drives in
-// order, as DOSBox would run them: "mount X DIR [options]", "mount -u X",
-// "imgmount X IMAGE [options]" in any case and with or without a leading
-// '@'. Every other line is skipped. A folder that is not there is left
-// unmounted, as DOSBox leaves it, with a warning on standard error. False,
+// order, as the given DOSBox would run them: "mount X DIR [options]",
+// "mount -u X", "imgmount X IMAGE [options]", the command also as
+// "mount.com", "z:\mount" or "z:\mount.com", in any case and with or
+// without a leading '@'; words split at blanks only. Every other line is
+// skipped. A line DOSBox would refuse (a folder that is not there, $HOME,
+// Z:, an overlay in 0.74-3) makes its drive unusable, with the reason, and
+// a later MOUNT of that letter counts, as in DOSBox; so does a relative
+// folder, which DOSBox mounts from wherever it starts. A second MOUNT of a
+// drive is ignored, as DOSBox ignores it, with a warning. False,
 // with the reason in problem, at a MOUNT or IMGMOUNT line with a word too
 // long to hold whole: a cut folder would be another one.
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
-                         Message& problem);
+                         Message& problem, Dosbox dosbox = Dosbox::k074);
 
 // Reads file and applies it. Only a regular file is read, and /dev/null as
 // an empty one; anything else (a FIFO, a device, a folder) is refused
 // without waiting on it. False, with the reason in problem, when it cannot
 // be read or applied; errno is then ENOENT for a file that is not there.
-bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem);
+bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
+                        Dosbox dosbox = Dosbox::k074);
 
 }  // namespace mklaunch
 

@@ -1,5 +1,6 @@
 #include "platform/posix/dosbox_drives.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,44 @@ bool append_names(char (&path)[PATH_MAX], const char* rest) {
 
 }  // namespace
 
+namespace {
+
+// The names DOS and DOSBox give their devices. With any extension, such a
+// name opens the device, not a file: a viewer given NUL.ANS reads nothing
+// for ever, one given CON.ANS waits for the keyboard. DOSBox 0.74-3 has
+// NUL, CON, AUX, PRN, COM1, COM2, LPT1 and EMMXXXX0; DOS has the others.
+constexpr const char* kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "CLOCK$",  "COM1",
+                                        "COM2", "COM3", "COM4", "LPT1", "LPT2",    "LPT3",
+                                        "EMMXXXX0"};
+
+}  // namespace
+
+bool check_dos_name(const char* name, size_t length, Message& problem) {
+    const std::string_view text(name, length);
+    const auto high = std::find_if(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
+    if (high != text.end()) {
+        problem.clear().add('\'').add(name, length).add('\'');
+        problem.add(" holds a byte over 0x7F, and DOSBox cannot open a host name with one; "
+                    "rename it");
+        return false;
+    }
+    if (!is_dos_name(name, length)) {
+        refuse_long_name(name, length, problem);
+        return false;
+    }
+    const std::string_view base = first_of(text, text.find('.'));
+    for (const char* device : kDeviceNames) {
+        if (base.size() == std::strlen(device) &&
+            strncasecmp(base.data(), device, base.size()) == 0) {
+            problem.clear().add('\'').add(name, length).add("' is the DOS device ").add(device);
+            problem.add(": with any extension, DOS opens the device, not a file; rename it");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
     const auto too_long = [&] {
         problem.clear().add(path).add(": ").add(std::strerror(ENAMETOOLONG));
@@ -129,6 +168,34 @@ bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
         existing[cut] = '\0';
     }
     return append_names(out, absolute + cut) || too_long();
+}
+
+namespace {
+
+// The working directory as the shell's cd left it, links kept: $PWD where
+// it is absolute and names the same folder as ".", else the physical one.
+bool logical_working_directory(char (&out)[PATH_MAX], Message& problem) {
+    const char* pwd = std::getenv("PWD");
+    struct stat named {};
+    struct stat here {};
+    if (pwd != nullptr && pwd[0] == '/' && copy_to(out, pwd) && stat(pwd, &named) == 0 &&
+        stat(".", &here) == 0 && named.st_dev == here.st_dev && named.st_ino == here.st_ino) {
+        return true;
+    }
+    return working_directory(out, problem);
+}
+
+}  // namespace
+
+bool logical_path(const char* path, char (&out)[PATH_MAX], Message& problem) {
+    if (path[0] == '/') {
+        copy_to(out, "/");
+    } else if (!logical_working_directory(out, problem)) {
+        return false;
+    }
+    if (append_names(out, path)) return true;
+    problem.clear().add(path).add(": ").add(std::strerror(ENAMETOOLONG));
+    return false;
 }
 
 Message& add_source(Message& message, const MountSource& source) {
@@ -171,12 +238,15 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     const char* folder = expand_home(dir, expanded, reason);
     Drive mounted;
     struct stat status {};
+    Message logical_problem;
     if (folder == nullptr) {
         // reason says why
     } else if (realpath(folder, mounted.dir) == nullptr || stat(mounted.dir, &status) != 0) {
         reason = std::strerror(errno);
     } else if (!S_ISDIR(status.st_mode)) {
         reason = std::strerror(ENOTDIR);
+    } else if (!logical_path(folder, mounted.logical, logical_problem)) {
+        reason = std::strerror(ENAMETOOLONG);
     }
     if (reason != nullptr) {
         problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
@@ -185,6 +255,8 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     }
     mounted.kind = Kind::kFolder;
     mounted.length = std::strcmp(mounted.dir, "/") == 0 ? 0 : std::strlen(mounted.dir);
+    mounted.logical_length =
+        std::strcmp(mounted.logical, "/") == 0 ? 0 : std::strlen(mounted.logical);
     mounted.source = source;
     drives_[drive(letter) - drives_] = mounted;
     return true;
@@ -197,13 +269,22 @@ void DosboxDrives::mount_image(char letter, const MountSource& source) {
     image.source = source;
 }
 
-void DosboxDrives::mount_relative(char letter, const char* dir, const MountSource& source) {
-    Drive& relative = drives_[drive(letter) - drives_];
-    relative = Drive{};
-    relative.kind = Kind::kRelative;
-    const size_t length = std::min(std::strlen(dir), sizeof relative.dir - 1);
-    std::memcpy(relative.dir, dir, length);  // for the message; a longer one is cut
-    relative.source = source;
+void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
+                                  const char* reason, bool in_dosbox) {
+    // dir may be the drive's own folder: it is taken before the drive is
+    // cleared. Both fit: a word of a line is no longer than a Message holds,
+    // and a reason is one of ours.
+    Message folder;
+    folder.add(dir);
+    Message why;
+    why.add(reason);
+    Drive& unusable = drives_[drive(letter) - drives_];
+    unusable = Drive{};
+    unusable.kind = Kind::kUnusable;
+    std::memcpy(unusable.dir, folder.text(), std::min(folder.size(), sizeof unusable.dir - 1));
+    std::memcpy(unusable.reason, why.text(), std::min(why.size(), sizeof unusable.reason - 1));
+    unusable.source = source;
+    unusable.in_dosbox = in_dosbox;
 }
 
 void DosboxDrives::unmount(char letter) {
@@ -215,38 +296,65 @@ bool DosboxDrives::empty() const {
                        [](const Drive& d) { return d.kind == Kind::kNone; });
 }
 
+void DosboxDrives::add_unusable(Message& problem) const {
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        const Drive& unusable = drives_[i];
+        if (unusable.kind != Kind::kUnusable) continue;
+        problem.add("; drive ").add(static_cast<char>('A' + i)).add(": (");
+        add_source(problem, unusable.source).add(") is unusable: ").add(unusable.reason);
+    }
+}
+
+namespace {
+
+// Whether folder (length bytes, 0 for the root) holds path: the folder's
+// own path, then a separator or the end ("/dos" holds "/dos/ART" but not
+// "/dosx").
+bool folder_holds(const char* folder, size_t length, std::string_view path) {
+    if (first_of(path, length) != std::string_view(folder, length)) return false;
+    return path.size() == length || path[length] == '/';
+}
+
+}  // namespace
+
+bool DosboxDrives::holds(const char* host_path) const {
+    const std::string_view path(host_path);
+    return std::any_of(std::begin(drives_), std::end(drives_), [path](const Drive& each) {
+        return each.kind == Kind::kFolder &&
+               (folder_holds(each.logical, each.logical_length, path) ||
+                folder_holds(each.dir, each.length, path));
+    });
+}
+
 bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
     const std::string_view path(host_path);
-    const Drive* deepest = nullptr;
+    size_t deepest = 0;
     char letter = '\0';
     for (size_t i = 0; i < kDriveCount; ++i) {
         const Drive& candidate = drives_[i];
         if (candidate.kind != Kind::kFolder) continue;
-        // The folder's own path, then a separator or the end: "/dos" holds
-        // "/dos/ART" but not "/dosx".
-        const std::string_view folder(candidate.dir, candidate.length);
-        if (first_of(path, folder.size()) != folder) continue;
-        if (path.size() > folder.size() && path[folder.size()] != '/') continue;
-        if (deepest == nullptr || candidate.length > deepest->length) {
-            deepest = &candidate;
-            letter = static_cast<char>('A' + i);
+        for (const auto& [folder, length] : {std::pair<const char*, size_t>{candidate.logical,
+                                                                            candidate.logical_length},
+                                             {candidate.dir, candidate.length}}) {
+            if (folder_holds(folder, length, path) && (letter == '\0' || length > deepest)) {
+                deepest = length;
+                letter = static_cast<char>('A' + i);
+            }
         }
     }
-    if (deepest == nullptr) {
+    if (letter == '\0') {
         problem.clear().add(host_path).add(" is outside every mounted folder");
+        add_unusable(problem);
         return false;
     }
     place.drive = letter;
     size_t end = 0;
-    for (std::string_view rest = after(path, deepest->length); !rest.empty();) {
+    for (std::string_view rest = after(path, deepest); !rest.empty();) {
         rest.remove_prefix(1);  // the '/' before the name
         const std::string_view name = first_of(rest, rest.find('/'));
         rest.remove_prefix(name.size());
         if (name.empty()) continue;  // the root itself, "/"
-        if (!is_dos_name(name.data(), name.size())) {
-            refuse_long_name(name.data(), name.size(), problem);
-            return false;
-        }
+        if (!check_dos_name(name.data(), name.size(), problem)) return false;
         if (end != 0) place.path[end++] = '\\';
         std::memcpy(place.path + end, name.data(), name.size());  // no longer than host_path
         end += name.size();

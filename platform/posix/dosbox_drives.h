@@ -27,10 +27,22 @@ bool is_dos_name(const char* name, size_t length);
 // Sets problem to why a name that is not a DOS 8.3 name cannot be used.
 void refuse_long_name(const char* name, size_t length, Message& problem);
 
+// Whether name is one a script can give DOSBox for a host file or folder:
+// a DOS 8.3 name, of bytes up to 0x7F (DOSBox opens no host name with
+// others), and not a DOS device's, with any extension (DOSBox would open
+// the device). False, with the reason in problem, when not.
+bool check_dos_name(const char* name, size_t length, Message& problem);
+
 // The physical form of path (absolute, or relative to the working
 // directory) in out: its existing part with every symbolic link resolved,
 // and the rest, which need not exist, with "." and ".." applied to it.
 bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem);
+
+// The logical form of path, as a shell shows it and DOSBox follows it: made
+// absolute from the working directory as the shell's cd left it ($PWD,
+// where that names the working directory), with "." and ".." applied to
+// the names as written, links kept.
+bool logical_path(const char* path, char (&out)[PATH_MAX], Message& problem);
 
 // Where a drive was named: a line of a DOSBox configuration file, or -m.
 struct MountSource {
@@ -47,27 +59,36 @@ public:
         kNone,      // not mounted
         kFolder,    // a host folder
         kImage,     // a disk image: known to DOSBox, but no host folder
-        kRelative,  // a folder relative to wherever DOSBox starts, which is unknown
+        kUnusable,  // named by a line the run cannot follow; reason says why
     };
 
     struct Drive {
         Kind kind = Kind::kNone;
-        char dir[PATH_MAX] = {};  // the physical folder, or a relative one as written
-        size_t length = 0;        // of a folder, 0 for the root
+        char dir[PATH_MAX] = {};      // the physical folder, or the folder as written
+        size_t length = 0;            // of a physical folder, 0 for the root
+        char logical[PATH_MAX] = {};  // a folder as written, absolute, links kept
+        size_t logical_length = 0;
         MountSource source;
+        char reason[200] = {};    // why an unusable drive cannot be used
+        bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
-    // place of whatever that drive was; a leading "~" is the home folder,
-    // as there. False when dir is no folder.
+    // place of whatever that drive was; a leading "~" or "~user" is that
+    // home folder, as there. False, with the reason in problem, when dir is
+    // no folder.
     bool mount(char letter, const char* dir, const MountSource& source, Message& problem);
 
     // Records a drive that DOSBox has but that no host folder holds.
     void mount_image(char letter, const MountSource& source);
 
-    // Records a drive whose folder is relative to where DOSBox starts; a
-    // run that still has it is refused.
-    void mount_relative(char letter, const char* dir, const MountSource& source);
+    // Records a drive that the run cannot use, with the folder as written
+    // and the reason; in_dosbox says whether DOSBox mounts it all the same
+    // (a relative folder), so that a later MOUNT of that letter is ignored
+    // as DOSBox ignores it, or mounts nothing (a missing folder), so that a
+    // later one counts.
+    void mount_unusable(char letter, const char* dir, const MountSource& source,
+                        const char* reason, bool in_dosbox);
 
     void unmount(char letter);
 
@@ -75,11 +96,20 @@ public:
     // a letter.
     [[nodiscard]] const Drive* drive(char letter) const;
 
-    // Where host_path (absolute and physical) lies in DOS: below the deepest
-    // mount that holds it, every name a DOS 8.3 name.
+    // Where host_path (absolute) lies in DOS: below the deepest usable mount
+    // that holds it, its logical folder or its physical one, every name one
+    // that check_dos_name takes.
     bool locate(const char* host_path, DosPlace& place, Message& problem) const;
 
-    // True when no drive is mounted at all.
+    // Whether host_path (absolute) lies below a usable mount's folder,
+    // logical or physical, whatever its names.
+    [[nodiscard]] bool holds(const char* host_path) const;
+
+    // Adds to problem each unusable drive with its reason, for a refusal
+    // that a usable one might have avoided.
+    void add_unusable(Message& problem) const;
+
+    // True when no drive is mounted at all, usable or not.
     [[nodiscard]] bool empty() const;
 
 private:

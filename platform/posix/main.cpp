@@ -2,6 +2,7 @@
 // file, for DOSBox's drives.
 #include <signal.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +14,8 @@
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
 #include "platform/posix/dos_target.h"
-#include "platform/posix/dosbox_config.h"
 #include "platform/posix/dosbox_drives.h"
-#include "platform/posix/home.h"
+#include "platform/posix/drive_sources.h"
 #include "platform/posix/options.h"
 #include "platform/posix/posix_platform.h"
 #include "version.h"
@@ -86,111 +86,64 @@ bool is_batch_name(const char* output) {
            strcasecmp(name.data() + name.size() - 4, ".BAT") == 0;
 }
 
-// The drives the run knows: those of the configuration files, in order,
-// then -m's, each in place of what a file gave its letter. With neither,
-// the user's own DOSBox configuration, if there is one. False, having
-// said why, when a file cannot be read, a drive cannot be mounted, or no
-// drive is known; status is then the exit status.
-bool gather_drives(const mklaunch::Options& options, mklaunch::DosboxDrives& drives, int& status) {
-    static Message problem;
-    status = mklaunch::kScriptNotWritten;
-    static Message default_config;
-    bool default_config_found = false;
-    const char* home = mklaunch::home_folder();
-    if (options.config_count == 0 && options.mount_count == 0 && home != nullptr) {
-        default_config.add(home).add(mklaunch::kDefaultDosboxConfig);
-        default_config_found = mklaunch::read_dosbox_config(default_config.text(), drives, problem);
-        if (!default_config_found && errno != ENOENT) {
-            problem.say();
-            return false;
-        }
-    }
-    for (size_t i = 0; i < options.config_count; ++i) {
-        if (!mklaunch::read_dosbox_config(options.configs[i], drives, problem)) {
-            problem.say();
-            return false;
-        }
-    }
-    for (size_t i = 0; i < options.mount_count; ++i) {
-        const mklaunch::Options::Mount& mount = options.mounts[i];
-        if (!drives.mount(mount.letter, mount.dir, {}, problem)) {
-            problem.say();
-            return false;
-        }
-    }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const mklaunch::DosboxDrives::Drive& drive = *drives.drive(letter);
-        if (drive.kind != mklaunch::DosboxDrives::Kind::kRelative) continue;
-        problem.clear();
-        mklaunch::add_source(problem, drive.source).add(": drive ").add(letter).add(": is '");
-        problem.add(drive.dir).add("', a folder relative to wherever DOSBox starts; give it as ");
-        problem.add("-m ").add(letter).add(":DIR");
-        problem.say();
-        return false;
-    }
-    if (!drives.empty()) return true;
-
-    status = mklaunch::kUsageError;
-    problem.clear().add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
-    if (options.config_count > 0) {
-        problem.add("no MOUNT line in --conf's files");
-    } else if (default_config.size() == 0) {
-        problem.add("no home folder is known, so no DOSBox configuration was read: HOME is ");
-        problem.add("not an absolute path, and the user database gives none");
-    } else {
-        problem.add(default_config_found ? "no MOUNT line in " : "no DOSBox configuration at ");
-        problem.add(default_config.text());
-    }
-    problem.add(')');
-    mklaunch::usage_error(problem.text());
-    return false;
-}
-
 // Prints the drive map, each drive with its host folder and where it was
-// named, each piece as it is, however long.
+// named, and an unusable one with its folder as written and the reason,
+// each piece as it is, however long.
 int show_mounts(const mklaunch::DosboxDrives& drives) {
+    using Kind = mklaunch::DosboxDrives::Kind;
     bool shown = true;
-    const auto put = [&shown](const char* text, size_t length) {
-        shown = shown && mklaunch::write_all(STDOUT_FILENO, text, length);
+    const auto put = [&shown](const char* text) {
+        shown = shown && mklaunch::write_all(STDOUT_FILENO, text, std::strlen(text));
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const mklaunch::DosboxDrives::Drive& drive = *drives.drive(letter);
-        if (drive.kind == mklaunch::DosboxDrives::Kind::kNone) continue;
-        const char* folder = drive.kind == mklaunch::DosboxDrives::Kind::kImage ? "(a disk image)"
-                             : drive.length == 0                                ? "/"
-                                                                                : drive.dir;
-        const char drive_name[] = {letter, ':', ' '};
-        put(drive_name, sizeof drive_name);
-        put(folder, std::strlen(folder));
-        put("  from ", 7);
+        if (drive.kind == Kind::kNone) continue;
+        const char drive_name[] = {letter, ':', ' ', '\0'};
+        put(drive_name);
+        put(drive.kind == Kind::kImage                          ? "(a disk image)"
+            : drive.kind == Kind::kFolder && drive.length == 0 ? "/"
+                                                                : drive.dir);
+        put("  from ");
         // Where it was named: "FILE:LINE", or "-m".
-        const char* file = drive.source.file;
         Message line;
-        if (file != nullptr) {
-            put(file, std::strlen(file));
+        if (drive.source.file != nullptr) {
+            put(drive.source.file);
             line.add(':').add_number(drive.source.line);
         } else {
             line.add("-m");
         }
-        line.add('\n');
-        put(line.text(), line.size());
+        if (drive.kind == Kind::kUnusable) line.add("  (unusable: ").add(drive.reason).add(')');
+        put(line.add('\n').text());
     }
     if (shown) return 0;
     Message().add("cannot write to standard output").say();
     return 1;
 }
 
-// Where the working directory is as DOSBox shows it.
-bool locate_here(const mklaunch::DosboxDrives& drives, mklaunch::DosPlace& here, Message& problem) {
-    char host_path[PATH_MAX];
-    if (!mklaunch::physical_path(".", host_path, problem) ||
-        !drives.locate(host_path, here, problem)) {
-        return false;
+// Warns where -o names a file that DOSBox cannot run: outside every
+// mounted folder, or a name that is no batch file's. A device is left be.
+void warn_of_the_output(const mklaunch::DosboxDrives& drives, const char* output) {
+    struct stat status {};
+    if (stat(output, &status) == 0 && S_ISCHR(status.st_mode)) return;
+    char logical[PATH_MAX];
+    char physical[PATH_MAX];
+    static Message ignored;
+    const bool reachable =
+        (mklaunch::logical_path(output, logical, ignored) && drives.holds(logical)) ||
+        (mklaunch::physical_path(output, physical, ignored) && drives.holds(physical));
+    if (!reachable) {
+        Message()
+            .add("warning: DOSBox cannot reach ")
+            .add(output)
+            .add(": it is outside every mounted folder")
+            .say();
+    } else if (!is_batch_name(output)) {
+        Message()
+            .add("warning: DOSBox cannot run ")
+            .add(output)
+            .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
+            .say();
     }
-    if (std::strlen(here.path) < mklaunch::kCurrentDirCapacity) return true;
-    problem.add("the working directory is too deep for DOS: ").add(here.drive).add(":\\");
-    problem.add(here.path);
-    return false;
 }
 
 }  // namespace
@@ -206,13 +159,13 @@ int main(int argc, char** argv) {
 
     static mklaunch::DosboxDrives drives;
     int status = 0;
-    if (!gather_drives(options, drives, status)) return status;
+    if (!mklaunch::gather_drives(options, drives, status)) return status;
     if (options.request == mklaunch::Options::Request::kMounts) return show_mounts(drives);
 
     // The run returns to the working directory as DOSBox shows it.
     static Message problem;
     static mklaunch::DosPlace here;
-    if (!locate_here(drives, here, problem)) return refuse(problem);
+    if (!mklaunch::locate_working_directory(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
     static Message dos_target;
     static Message warning;
@@ -221,19 +174,14 @@ int main(int argc, char** argv) {
             return refuse(problem);
         }
         target = dos_target.text();
-    } else if (!mklaunch::check_typed_path(drives, here, target, problem, warning)) {
+    }
+    if (!mklaunch::check_typed_path(drives, here, target, problem, warning)) {
         return refuse(problem);
     }
 
     const bool to_stdout =
         options.output != nullptr && mklaunch::names_standard_output(options.output);
-    if (options.output != nullptr && !to_stdout && !is_batch_name(options.output)) {
-        Message()
-            .add("warning: DOSBox cannot run ")
-            .add(options.output)
-            .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
-            .say();
-    }
+    if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
     mklaunch::PosixPlatform os(here.drive, here.path, options.output, to_stdout, target);
     if (warning.size() > 0) os.warn_when_written(warning.text());
     return mklaunch::run(os, target);

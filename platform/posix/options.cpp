@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/posix/dosbox_places.h"
 #include "platform/posix/message.h"
 
 namespace mklaunch {
@@ -18,7 +19,7 @@ bool usage_error(const char* what) {
 namespace {
 
 // Long options without a short form.
-enum : int { kConfOption = 256, kMountsOption, kVersionOption };
+enum : int { kConfOption = 256, kMountsOption, kVersionOption, kDosboxOption };
 
 // The leading ":" has a missing value reported apart from an unknown option.
 constexpr char kShortOptions[] = ":m:f:o:h";
@@ -28,6 +29,7 @@ constexpr option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"conf", required_argument, nullptr, kConfOption},
     {"mounts", no_argument, nullptr, kMountsOption},
+    {"dosbox", required_argument, nullptr, kDosboxOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -57,6 +59,20 @@ bool add_config(const char* value, Options& options) {
         return usage_error("too many --conf files");
     }
     options.configs[options.config_count++] = value;
+    return true;
+}
+
+// Which DOSBox: 0.74 (0.74-3), staging (DOSBox Staging) or x (DOSBox-X).
+bool add_dosbox(const char* value, Options& options) {
+    Dosbox dosbox{};
+    if (!dosbox_named(value, dosbox)) {
+        return usage_error(Message()
+                               .add("--dosbox wants 0.74, staging or x, not '")
+                               .add(value)
+                               .add('\'')
+                               .text());
+    }
+    options.dosbox = value;
     return true;
 }
 
@@ -136,6 +152,9 @@ bool parse_options(int argc, char** argv, Options& options) {
                 break;
             case kMountsOption:
                 options.request = Options::Request::kMounts;
+                break;
+            case kDosboxOption:
+                if (!add_dosbox(optarg, options)) return false;
                 break;
             case 'h':
                 options.request = Options::Request::kHelp;

@@ -27,6 +27,7 @@ struct Options {
     const char* file = nullptr;    // -f HOSTPATH: the target as a host path
     const char* output = nullptr;  // -o FILE, "-" for standard output
     const char* path = nullptr;    // the target as DOS text; null when absent
+    const char* dosbox = nullptr;  // --dosbox NAME: whose own file, and reading, to take
 };
 
 // The status of a usage error.

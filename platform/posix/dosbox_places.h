@@ -1,0 +1,69 @@
+// Where each DOSBox build keeps the user's own configuration, on each host
+// system, and which of those files this system has.
+#ifndef MKLAUNCH_PLATFORM_POSIX_DOSBOX_PLACES_H
+#define MKLAUNCH_PLATFORM_POSIX_DOSBOX_PLACES_H
+
+#include <limits.h>
+#include <stddef.h>
+
+#include "platform/posix/dosbox_config.h"
+
+namespace mklaunch {
+
+enum class HostSystem { kLinux, kWindows, kMacOs };
+
+// The folder a place is below.
+enum class PlaceBase {
+    kHome,           // the home folder
+    kConfigHome,     // $XDG_CONFIG_HOME where absolute, else ~/.config
+    kLocalAppData,   // Windows' local application data
+};
+
+struct DosboxPlace {
+    HostSystem system;
+    Dosbox dosbox;
+    PlaceBase base;
+    // Below base; a '*' stands for a version, the highest present taken
+    // ("dosbox-x-*.conf").
+    const char* path;
+};
+
+// Each DOSBox's own file on each system, as each documents it.
+constexpr DosboxPlace kDosboxPlaces[] = {
+    {HostSystem::kLinux, Dosbox::k074, PlaceBase::kHome, ".dosbox/dosbox-0.74-3.conf"},
+    {HostSystem::kLinux, Dosbox::kStaging, PlaceBase::kConfigHome, "dosbox/dosbox-staging.conf"},
+    {HostSystem::kLinux, Dosbox::kStaging, PlaceBase::kHome,
+     ".var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf"},
+    {HostSystem::kLinux, Dosbox::kX, PlaceBase::kHome, ".config/dosbox-x/dosbox-x-*.conf"},
+    {HostSystem::kLinux, Dosbox::kX, PlaceBase::kHome, ".dosbox/dosbox-x-*.conf"},
+    {HostSystem::kWindows, Dosbox::k074, PlaceBase::kLocalAppData, "DOSBox/dosbox-0.74-3.conf"},
+    {HostSystem::kWindows, Dosbox::kStaging, PlaceBase::kLocalAppData,
+     "DOSBox/dosbox-staging.conf"},
+    {HostSystem::kWindows, Dosbox::kX, PlaceBase::kLocalAppData, "DOSBox-X/dosbox-x-*.conf"},
+    {HostSystem::kMacOs, Dosbox::k074, PlaceBase::kHome,
+     "Library/Preferences/DOSBox 0.74-3 Preferences"},
+    {HostSystem::kMacOs, Dosbox::kStaging, PlaceBase::kHome,
+     "Library/Preferences/DOSBox/dosbox-staging.conf"},
+    {HostSystem::kMacOs, Dosbox::kX, PlaceBase::kHome,
+     "Library/Preferences/DOSBox-X/dosbox-x-*.conf"},
+};
+
+// The system this program is built for.
+constexpr HostSystem kThisSystem = HostSystem::kLinux;
+
+// What --dosbox calls each DOSBox, and what it is called in messages.
+const char* dosbox_option_name(Dosbox dosbox);
+const char* dosbox_name(Dosbox dosbox);
+
+// The DOSBox that --dosbox's value names; false for none.
+bool dosbox_named(const char* option, Dosbox& dosbox);
+
+// The file of place on this system into out: below its base, with the
+// highest version present for a '*'. False when its base is not known
+// (no home folder) or no versioned file is present; out then holds the
+// place as a pattern, for a message.
+bool resolve_place(const DosboxPlace& place, char (&out)[PATH_MAX]);
+
+}  // namespace mklaunch
+
+#endif

@@ -1,0 +1,110 @@
+#include "platform/posix/drive_sources.h"
+
+#include <cerrno>
+
+#include "launcher/run.h"
+#include "platform/posix/dosbox_config.h"
+#include "platform/posix/dosbox_places.h"
+#include "platform/posix/home.h"
+#include "platform/posix/message.h"
+
+namespace mklaunch {
+namespace {
+
+// The places of each DOSBox's own file on this system, at most.
+constexpr size_t kMaxPlaces = sizeof kDosboxPlaces / sizeof kDosboxPlaces[0];
+
+// What the run found at one place.
+struct Found {
+    const DosboxPlace* place = nullptr;
+    char path[PATH_MAX] = {};
+    bool exists = false;
+};
+
+// Reads the user's own file of each DOSBox (only wanted's, where given)
+// into drives: the first that mounts a drive there, any later one into a
+// scratch map only to tell that it mounts drives too. False, having said
+// why, when one cannot be read, several mount drives, or none does.
+bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& status) {
+    static Found found[kMaxPlaces];
+    static DosboxDrives later;
+    static Message problem;
+    size_t count = 0;
+    size_t mounting[kMaxPlaces] = {};
+    size_t mountings = 0;
+    for (const DosboxPlace& place : kDosboxPlaces) {
+        if (place.system != kThisSystem || (wanted != nullptr && place.dosbox != *wanted)) continue;
+        Found& here = found[count++];
+        here.place = &place;
+        if (!resolve_place(place, here.path)) continue;
+        DosboxDrives& into = mountings == 0 ? drives : later;
+        if (mountings > 0) into = DosboxDrives{};
+        if (!read_dosbox_config(here.path, into, problem, place.dosbox)) {
+            if (errno == ENOENT) continue;
+            status = kScriptNotWritten;
+            problem.say();
+            return false;
+        }
+        here.exists = true;
+        if (!into.empty()) mounting[mountings++] = count - 1;
+    }
+    if (mountings == 1) return true;
+
+    status = kUsageError;
+    problem.clear();
+    if (mountings > 1) {
+        problem.add("the configurations of several DOSBox builds mount drives:");
+        for (size_t i = 0; i < mountings; ++i) {
+            const Found& each = found[mounting[i]];
+            problem.add(i == 0 ? " " : ", ").add(each.path).add(" (");
+            problem.add(dosbox_name(each.place->dosbox)).add(')');
+        }
+        problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
+        problem.add("--conf FILE");
+        return usage_error(problem.text());
+    }
+    problem.add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
+    if (home_folder() == nullptr) {
+        problem.add("no home folder is known: HOME is not an absolute path, and the user ");
+        problem.add("database gives none; ");
+    }
+    problem.add("looked for DOSBox's own configuration at");
+    for (size_t i = 0; i < count; ++i) {
+        problem.add(i == 0 ? " " : "; ").add(found[i].path);
+        problem.add(found[i].exists ? ", which mounts no drive" : ", not there");
+    }
+    problem.add(')');
+    return usage_error(problem.text());
+}
+
+}  // namespace
+
+bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
+    static Message problem;
+    status = kScriptNotWritten;
+    Dosbox dosbox = Dosbox::k074;
+    const bool named = options.dosbox != nullptr && dosbox_named(options.dosbox, dosbox);
+    if (options.config_count == 0 && options.mount_count == 0) {
+        return read_own_configuration(named ? &dosbox : nullptr, drives, status);
+    }
+    for (size_t i = 0; i < options.config_count; ++i) {
+        if (!read_dosbox_config(options.configs[i], drives, problem, dosbox)) {
+            problem.say();
+            return false;
+        }
+    }
+    for (size_t i = 0; i < options.mount_count; ++i) {
+        const Options::Mount& mount = options.mounts[i];
+        if (!drives.mount(mount.letter, mount.dir, {}, problem)) {
+            problem.say();
+            return false;
+        }
+    }
+    if (!drives.empty()) return true;
+    status = kUsageError;
+    return usage_error(
+        "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (no MOUNT line in "
+        "--conf's files)");
+}
+
+}  // namespace mklaunch

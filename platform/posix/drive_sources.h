@@ -1,0 +1,22 @@
+// Where a run's drives come from: the user's own DOSBox configuration, the
+// files given with --conf, and -m.
+#ifndef MKLAUNCH_PLATFORM_POSIX_DRIVE_SOURCES_H
+#define MKLAUNCH_PLATFORM_POSIX_DRIVE_SOURCES_H
+
+#include "platform/posix/dosbox_drives.h"
+#include "platform/posix/options.h"
+
+namespace mklaunch {
+
+// The drives the run knows: those of the configuration files, in order,
+// then -m's, each in place of what a file gave its letter. With neither,
+// the user's own DOSBox configuration: the one DOSBox build's file, of
+// those this system has, that mounts a drive (only --dosbox's, where it is
+// given). False, having said why, when a file cannot be read, a -m folder
+// cannot be mounted, several DOSBox builds' files mount drives, or no drive
+// is known; status is then the exit status.
+bool gather_drives(const Options& options, DosboxDrives& drives, int& status);
+
+}  // namespace mklaunch
+
+#endif
