@@ -60,8 +60,11 @@ ProgramResult run_mklaunch(std::vector<std::string> args, const std::string& dir
     const bool home_given =
         std::any_of(environment.begin(), environment.end(),
                     [](const std::string& e) { return e.rfind("HOME=", 0) == 0; });
+    const bool config_home_given =
+        std::any_of(environment.begin(), environment.end(),
+                    [](const std::string& e) { return e.rfind("XDG_CONFIG_HOME=", 0) == 0; });
     if (!home_given) environment.push_back("HOME=" + home);
-    environment.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+    if (!config_home_given) environment.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     return run_program(args, dir, environment);
 }
 
@@ -530,6 +533,40 @@ TEST_F(HostProgram, WarnsOfAFolderThatIsNotThere) {
     }
 }
 
+// A host file given with -f is walked to as a typed path is: a folder on
+// the way that is not there, or a file taken as one, is a warning, and ".."
+// is applied first, as DOSBox applies it. A typed name of the form DOSBox
+// makes up for a long name is said to be one.
+TEST_F(HostProgram, WarnsOfWhatDosboxWillNotFind) {
+    write_file(root_ + "/ART/LOGO.ANS", "");
+    const std::string outside = scratch_.path() + "/X.BAT";
+    const std::string written = "; the script is written all the same\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-f", "../ATR/LOGO.ANS"},
+         "mklaunch: warning: C:\\ has no folder 'ATR' (looked for in " + root_ + ")" + written},
+        {{"-f", "../ART/LOGO.ANS/X.ANS"},
+         "mklaunch: warning: C:\\ART has no folder 'LOGO.ANS' (looked for in " + root_ +
+             "/ART)" + written},
+        {{"-f", "../NEW/../ART/LOGO.ANS"}, ""},
+        {{"C:\\COLLEC~1\\A.ANS"},
+         "mklaunch: warning: C:\\ has no folder 'COLLEC~1' (looked for in " + root_ +
+             "); it is of the form DOSBox makes up for a long name, and names whichever long "
+             "name DOSBox gives it, which changes as the folder changes: a real 8.3 name is the "
+             "lasting way. The script is written all the same\n"},
+        {{"-o", outside, "C:\\ART\\LOGO.ANS"},
+         "mklaunch: warning: DOSBox cannot reach " + outside +
+             ": it is outside every mounted folder\n"},
+    };
+    for (const auto& [args, warning] : cases) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const ProgramResult result = run(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, warning);
+        std::filesystem::remove(script_path_);
+    }
+    EXPECT_TRUE(exists(outside));
+}
+
 // The drives come from DOSBox's configuration when no -m or --conf is
 // given: the user's own file, and no dosbox.conf where the run is.
 TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
@@ -551,6 +588,135 @@ TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
     result = run_mklaunch({"--conf", other, "-m", "E:" + root_, "--mounts"}, work_);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "D: (a disk image)  from " + other + ":2\nE: " + root_ + "  from -m\n");
+}
+
+// Each DOSBox build keeps its own file: the one of them that mounts a
+// drive is read; several are a usage error that names each and how to
+// choose, which --dosbox does; DOSBox-X's highest version counts.
+TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
+    const std::string classic = home_ + "/.dosbox/dosbox-0.74-3.conf";
+    const std::string staging = home_ + "/.config/dosbox/dosbox-staging.conf";
+    const std::string xdg_staging = home_ + "/xdg/dosbox/dosbox-staging.conf";
+    const std::string flatpak =
+        home_ + "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf";
+    const std::string x_old = home_ + "/.config/dosbox-x/dosbox-x-0.84.3.conf";
+    const std::string x_new = home_ + "/.config/dosbox-x/dosbox-x-2024.12.04.conf";
+    const std::string mounting = "[autoexec]\nmount c " + root_ + "\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // path, content
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        int status;
+        std::string out;  // --mounts, or empty
+        std::string err;
+    };
+    const std::string several =
+        "mklaunch: the configurations of several DOSBox builds mount drives: " + classic +
+        " (DOSBox 0.74-3), " + staging +
+        " (DOSBox Staging); choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or "
+        "with --conf FILE\nTry 'mklaunch --help' for more information.\n";
+    const Case cases[] = {
+        {"DOSBox Staging's", {{staging, mounting}}, {"--mounts"}, {}, 0,
+         "C: " + root_ + "  from " + staging + ":2\n", ""},
+        {"under XDG_CONFIG_HOME", {{xdg_staging, mounting}}, {"--mounts"},
+         {"XDG_CONFIG_HOME=" + home_ + "/xdg"}, 0, "C: " + root_ + "  from " + xdg_staging + ":2\n",
+         ""},
+        {"the Flatpak's", {{flatpak, mounting}}, {"--mounts"}, {}, 0,
+         "C: " + root_ + "  from " + flatpak + ":2\n", ""},
+        {"DOSBox-X's newest", {{x_old, "[autoexec]\nmount d " + root_ + "\n"}, {x_new, mounting}},
+         {"--mounts"}, {}, 0, "C: " + root_ + "  from " + x_new + ":2\n", ""},
+        {"only the one that mounts", {{classic, "[autoexec]\n"}, {staging, mounting}}, {"--mounts"},
+         {}, 0, "C: " + root_ + "  from " + staging + ":2\n", ""},
+        {"two that mount", {{classic, mounting}, {staging, mounting}}, {"--mounts"}, {}, 2, "",
+         several},
+        {"two, and --dosbox", {{classic, mounting}, {staging, mounting}},
+         {"--dosbox=staging", "--mounts"}, {}, 0, "C: " + root_ + "  from " + staging + ":2\n",
+         ""},
+        {"--dosbox with another's file only", {{staging, mounting}}, {"--dosbox=0.74", "--mounts"},
+         {}, 2, "",
+         "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (looked for "
+         "DOSBox's own configuration at " +
+             classic + ", not there)\nTry 'mklaunch --help' for more information.\n"},
+        {"--dosbox naming none", {}, {"--dosbox=9", "--mounts"}, {}, 2, "",
+         "mklaunch: --dosbox wants 0.74, staging or x, not '9'\nTry 'mklaunch --help' for more "
+         "information.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"/.dosbox", "/.config", "/.var", "/xdg"}) {
+            std::filesystem::remove_all(home_ + folder);
+        }
+        for (const auto& [path, content] : c.files) write_file(path, content);
+        const ProgramResult result = run_mklaunch(c.args, work_, c.environment);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// A line that cannot be used costs only its drive: a run on another drive
+// goes on, one that needs it says why, and --mounts lists it with its
+// reason and folder as written.
+TEST_F(HostProgram, LosesOnlyTheDriveOfABadLine) {
+    const std::string config = scratch_.path() + "/two.conf";
+    write_file(config, "[autoexec]\nmount c " + root_ + "\nmount e .\nmount f $HOME/dos\n");
+    ProgramResult result = run_mklaunch({"--conf", config, "C:\\ART\\LOGO.ANS"}, work_);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(exists(script_path_));
+
+    result = run_mklaunch({"--conf", config, "E:\\LOGO.ANS"}, work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mklaunch: drive E: (" + config +
+                              ":3) is unusable: a folder relative to wherever DOSBox starts, "
+                              "which the run cannot know; name it with -m\n");
+
+    result = run_mklaunch({"--conf", config, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "C: " + root_ + "  from " + config + ":2\nE: .  from " + config +
+                  ":3  (unusable: a folder relative to wherever DOSBox starts, which the run "
+                  "cannot know; name it with -m)\nF: $HOME/dos  from " + config +
+                  ":4  (unusable: DOSBox does not expand $HOME, so this names a folder '$HOME' "
+                  "relative to wherever DOSBox starts; write ~ for the home folder)\n");
+
+    const std::string elsewhere = scratch_.path() + "/ELSEWHERE";
+    make_dirs(elsewhere);
+    result = run_mklaunch({"--conf", config, "X.ANS"}, elsewhere);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("mklaunch: " + elsewhere + " is outside every mounted folder; drive "
+                               "E: (" + config + ":3) is unusable: ",
+                               0),
+              0U)
+        << result.err;
+    EXPECT_NE(result.err.find("; drive F: ("), std::string::npos) << result.err;
+}
+
+// DOSBox follows a link inside a mounted folder as a folder of its own, so
+// a file through it, and a run from inside it, take the path as given.
+TEST_F(HostProgram, FollowsLinksInsideAMountAsDosboxDoes) {
+    const std::string big = scratch_.path() + "/big";
+    make_dirs(big + "/PICS/MENU");
+    ASSERT_EQ(symlink(big.c_str(), (root_ + "/EXT").c_str()), 0);
+    ProgramResult result = run({"-f", "../EXT/PICS/O.ANS"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\EXT\\PICS", "korvid O.ANS"}));
+
+    // The shell's cd leaves $PWD on the path through the link.
+    const std::string linked = root_ + "/EXT/PICS/MENU";
+    result = run_program({"sh", "-c", "cd \"$1\" && exec \"$0\" -m \"$2\" 'C:\\ART\\LOGO.ANS'",
+                          MKLAUNCH_BINARY, linked, "C:" + root_},
+                         work_, {"HOME=" + home_});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(big + "/PICS/MENU/PROCESS.BAT"),
+              launcher_script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\EXT\\PICS\\MENU"}));
+
+    // A $PWD that names another folder is not taken.
+    result = run_program({MKLAUNCH_BINARY, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_,
+                         {"HOME=" + home_, "PWD=" + linked});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
 }
 
 // Without a drive nothing is written, and the message says how to name one

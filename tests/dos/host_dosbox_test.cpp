@@ -86,6 +86,13 @@ TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
          "GO.BAT",
          " X.ANS|C:\\ART",
          ""},
+        // DOSBox follows a link inside a mounted folder as a folder.
+        {"through a linked folder",
+         "C:\\R7",
+         {"-m", c_mount, "-f", "../LINKED/PICS/X.ANS"},
+         "PROCESS.BAT",
+         " X.ANS|C:\\LINKED\\PICS",
+         ""},
         {"a stale script in lower case",
          "C:\\R6",
          {"-m", c_mount, "C:\\ART\\LOGO.ANS"},
@@ -93,6 +100,9 @@ TEST_F(HostScripts, RunTheViewerThereAndComeBack) {
          " LOGO.ANS|C:\\ART",
          "process.bat"},
     };
+    make_dirs(scratch_.path() + "/FAR/PICS");
+    ASSERT_EQ(std::filesystem::exists(c_ + "/LINKED"), false);
+    std::filesystem::create_directory_symlink(scratch_.path() + "/FAR", c_ + "/LINKED");
     std::string batch = "@echo off\r\nset PATH=C:\\BIN;Z:\\\r\n";
     std::string expected_log;
     for (const Case& c : cases) {
