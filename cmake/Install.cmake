@@ -31,6 +31,16 @@ install(CODE "
   include([[${PROJECT_SOURCE_DIR}/cmake/InstallManPage.cmake]])
 ")
 
+# The page in the build tree too, for the prefix configured, so that
+# "man build/mklaunch.1" reads it before anything is installed.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR}")
+  set(datadir ${CMAKE_INSTALL_DATADIR})
+else()
+  set(datadir ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR})
+endif()
+include(cmake/ManPagePaths.cmake)
+configure_file(doc/mklaunch.1 ${PROJECT_BINARY_DIR}/mklaunch.1 @ONLY)
+
 set(changelog ${PROJECT_SOURCE_DIR}/doc/changelog)
 if(GZIP_PROGRAM)
   # gzip -9n, as Debian asks: the smallest file, and no name or time stamp

@@ -8,19 +8,7 @@ if(IS_ABSOLUTE "${MKLAUNCH_DATADIR}")
 else()
   set(datadir ${CMAKE_INSTALL_PREFIX}/${MKLAUNCH_DATADIR})
 endif()
-set(MKLAUNCH_DOS_DIR ${datadir}/mklaunch)
-set(MKLAUNCH_DOS_PROGRAM ${MKLAUNCH_DOS_DIR}/MKLAUNCH.COM)
-set(MKLAUNCH_DOS_ARCHIVE ${MKLAUNCH_DOS_DIR}/${MKLAUNCH_DOS_ZIP_NAME})
-# The paths as troff text: a '-' as "\-", which no line breaks after; and,
-# where FILES names them in running text, "\:" after each '/', where a line
-# may break without a hyphen, so that a long prefix still fits, each part
-# after it kept from hyphenation by "\%".
-foreach(path MKLAUNCH_DOS_DIR MKLAUNCH_DOS_PROGRAM MKLAUNCH_DOS_ARCHIVE)
-  string(REPLACE "-" "\\-" ${path} "${${path}}")
-endforeach()
-foreach(path MKLAUNCH_DOS_PROGRAM MKLAUNCH_DOS_ARCHIVE)
-  string(REPLACE "/" "/\\:\\%" ${path} "${${path}}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ManPagePaths.cmake)
 file(REMOVE_RECURSE ${MKLAUNCH_PAGE_STAGE})
 configure_file(${MKLAUNCH_PAGE_TEMPLATE} ${MKLAUNCH_PAGE_STAGE}/mklaunch.1 @ONLY)
 set(page ${MKLAUNCH_PAGE_STAGE}/mklaunch.1)

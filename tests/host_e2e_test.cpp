@@ -890,7 +890,7 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
         std::string starts;
     };
     const std::string usage =
-        "usage: mklaunch [--conf FILE]... [-m X:DIR]... [-o FILE] -f HOSTPATH\n";
+        "usage: mklaunch [--dosbox NAME] [--conf FILE]... [-m X:DIR]... [-o FILE]\n";
     const Case cases[] = {
         {{"--help"}, usage},
         {{"-h"}, usage},
@@ -918,7 +918,8 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
     // Every option is in the usage.
     const std::string help = run({"--help"}).out;
     for (const char* option :
-         {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--conf=FILE", "--mounts", "--help",
+         {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--conf=FILE", "--dosbox=NAME",
+          "--mounts", "--help",
           "--version", "-m,", "-f,", "-o,", "-h,", "--  "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
