@@ -107,8 +107,7 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
          "C=unusable:" + dos + "/NONE@2"},
         {"$HOME", "[autoexec]\nmount e $HOME/dos\n", "E=unusable:$HOME/dos@2"},
         {"Z:", "[autoexec]\nmount z " + dos + "\n", "Z=unusable:" + dos + "@2"},
-        {"an overlay", "[autoexec]\nmount c " + dos + " -t overlay\n",
-         "C=unusable:" + dos + "@2"},
+        {"an overlay", "[autoexec]\nmount c " + dos + " -t overlay\n", "C=unusable:" + dos + "@2"},
         {"lines that only ask", "[autoexec]\nmount\nmount c\nmount -cd\nmount 1 " + dos + "\n", ""},
     };
     for (const Case& c : cases) {
@@ -124,9 +123,9 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
     // DOSBox Staging shows an overlay's copies over the folder's files.
     DosboxDrives drives;
     Message problem;
-    EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos + "\nmount c " + dos_ +
-                                        "/../CD -t overlay\n",
-                                    "staging.conf", drives, problem, Dosbox::kStaging));
+    EXPECT_TRUE(apply_dosbox_config(
+        "[autoexec]\nmount c " + dos + "\nmount c " + dos_ + "/../CD -t overlay\n", "staging.conf",
+        drives, problem, Dosbox::kStaging));
     EXPECT_EQ(described(drives), "C=unusable:" + dos + "@3");
     EXPECT_NE(std::string(drives.drive('C')->reason).find("overlay"), std::string::npos);
 }

@@ -35,10 +35,9 @@ constexpr char kNotDosName[] =
 std::string looked_for(const std::string& home,
                        const std::vector<std::string>& mounting_nothing = {}) {
     std::string text = "looked for DOSBox's own configuration at";
-    const char* places[] = {
-        "/.dosbox/dosbox-0.74-3.conf", "/.config/dosbox/dosbox-staging.conf",
-        "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf",
-        "/.config/dosbox-x/dosbox-x-*.conf", "/.dosbox/dosbox-x-*.conf"};
+    const char* places[] = {"/.dosbox/dosbox-0.74-3.conf", "/.config/dosbox/dosbox-staging.conf",
+                            "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf",
+                            "/.config/dosbox-x/dosbox-x-*.conf", "/.dosbox/dosbox-x-*.conf"};
     bool first = true;
     for (const char* place : places) {
         const std::string path = home + place;
@@ -459,7 +458,9 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          {"-m", c_dos, "1:\\X.ANS"},
          "mklaunch: drive 1: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
          "configuration\n"},
-        {"a typed device's name", work_, {"-m", c_dos, "C:\\ART\\con.txt"},
+        {"a typed device's name",
+         work_,
+         {"-m", c_dos, "C:\\ART\\con.txt"},
          "mklaunch: 'con.txt' is the DOS device CON: with any extension, DOS opens the device, "
          "not a file; rename it\n"},
         {"a typed name another in its folder equals but for case",
@@ -545,8 +546,8 @@ TEST_F(HostProgram, WarnsOfWhatDosboxWillNotFind) {
         {{"-f", "../ATR/LOGO.ANS"},
          "mklaunch: warning: C:\\ has no folder 'ATR' (looked for in " + root_ + ")" + written},
         {{"-f", "../ART/LOGO.ANS/X.ANS"},
-         "mklaunch: warning: C:\\ART has no folder 'LOGO.ANS' (looked for in " + root_ +
-             "/ART)" + written},
+         "mklaunch: warning: C:\\ART has no folder 'LOGO.ANS' (looked for in " + root_ + "/ART)" +
+             written},
         {{"-f", "../NEW/../ART/LOGO.ANS"}, ""},
         {{"C:\\COLLEC~1\\A.ANS"},
          "mklaunch: warning: C:\\ has no folder 'COLLEC~1' (looked for in " + root_ +
@@ -617,28 +618,70 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
         " (DOSBox Staging); choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or "
         "with --conf FILE\nTry 'mklaunch --help' for more information.\n";
     const Case cases[] = {
-        {"DOSBox Staging's", {{staging, mounting}}, {"--mounts"}, {}, 0,
-         "C: " + root_ + "  from " + staging + ":2\n", ""},
-        {"under XDG_CONFIG_HOME", {{xdg_staging, mounting}}, {"--mounts"},
-         {"XDG_CONFIG_HOME=" + home_ + "/xdg"}, 0, "C: " + root_ + "  from " + xdg_staging + ":2\n",
+        {"DOSBox Staging's",
+         {{staging, mounting}},
+         {"--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + staging + ":2\n",
          ""},
-        {"the Flatpak's", {{flatpak, mounting}}, {"--mounts"}, {}, 0,
-         "C: " + root_ + "  from " + flatpak + ":2\n", ""},
-        {"DOSBox-X's newest", {{x_old, "[autoexec]\nmount d " + root_ + "\n"}, {x_new, mounting}},
-         {"--mounts"}, {}, 0, "C: " + root_ + "  from " + x_new + ":2\n", ""},
-        {"only the one that mounts", {{classic, "[autoexec]\n"}, {staging, mounting}}, {"--mounts"},
-         {}, 0, "C: " + root_ + "  from " + staging + ":2\n", ""},
-        {"two that mount", {{classic, mounting}, {staging, mounting}}, {"--mounts"}, {}, 2, "",
+        {"under XDG_CONFIG_HOME",
+         {{xdg_staging, mounting}},
+         {"--mounts"},
+         {"XDG_CONFIG_HOME=" + home_ + "/xdg"},
+         0,
+         "C: " + root_ + "  from " + xdg_staging + ":2\n",
+         ""},
+        {"the Flatpak's",
+         {{flatpak, mounting}},
+         {"--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + flatpak + ":2\n",
+         ""},
+        {"DOSBox-X's newest",
+         {{x_old, "[autoexec]\nmount d " + root_ + "\n"}, {x_new, mounting}},
+         {"--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + x_new + ":2\n",
+         ""},
+        {"only the one that mounts",
+         {{classic, "[autoexec]\n"}, {staging, mounting}},
+         {"--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + staging + ":2\n",
+         ""},
+        {"two that mount",
+         {{classic, mounting}, {staging, mounting}},
+         {"--mounts"},
+         {},
+         2,
+         "",
          several},
-        {"two, and --dosbox", {{classic, mounting}, {staging, mounting}},
-         {"--dosbox=staging", "--mounts"}, {}, 0, "C: " + root_ + "  from " + staging + ":2\n",
+        {"two, and --dosbox",
+         {{classic, mounting}, {staging, mounting}},
+         {"--dosbox=staging", "--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + staging + ":2\n",
          ""},
-        {"--dosbox with another's file only", {{staging, mounting}}, {"--dosbox=0.74", "--mounts"},
-         {}, 2, "",
+        {"--dosbox with another's file only",
+         {{staging, mounting}},
+         {"--dosbox=0.74", "--mounts"},
+         {},
+         2,
+         "",
          "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (looked for "
          "DOSBox's own configuration at " +
              classic + ", not there)\nTry 'mklaunch --help' for more information.\n"},
-        {"--dosbox naming none", {}, {"--dosbox=9", "--mounts"}, {}, 2, "",
+        {"--dosbox naming none",
+         {},
+         {"--dosbox=9", "--mounts"},
+         {},
+         2,
+         "",
          "mklaunch: --dosbox wants 0.74, staging or x, not '9'\nTry 'mklaunch --help' for more "
          "information.\n"},
     };
@@ -677,7 +720,8 @@ TEST_F(HostProgram, LosesOnlyTheDriveOfABadLine) {
     EXPECT_EQ(result.out,
               "C: " + root_ + "  from " + config + ":2\nE: .  from " + config +
                   ":3  (unusable: a folder relative to wherever DOSBox starts, which the run "
-                  "cannot know; name it with -m)\nF: $HOME/dos  from " + config +
+                  "cannot know; name it with -m)\nF: $HOME/dos  from " +
+                  config +
                   ":4  (unusable: DOSBox does not expand $HOME, so this names a folder '$HOME' "
                   "relative to wherever DOSBox starts; write ~ for the home folder)\n");
 
@@ -685,8 +729,10 @@ TEST_F(HostProgram, LosesOnlyTheDriveOfABadLine) {
     make_dirs(elsewhere);
     result = run_mklaunch({"--conf", config, "X.ANS"}, elsewhere);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("mklaunch: " + elsewhere + " is outside every mounted folder; drive "
-                               "E: (" + config + ":3) is unusable: ",
+    EXPECT_EQ(result.err.rfind("mklaunch: " + elsewhere +
+                                   " is outside every mounted folder; drive "
+                                   "E: (" +
+                                   config + ":3) is unusable: ",
                                0),
               0U)
         << result.err;
@@ -737,12 +783,7 @@ TEST_F(HostProgram, NeedsADriveToWriteAScript) {
     const std::string relative = scratch_.path() + "/relative.conf";
     write_file(relative, "[autoexec]\nmount c dos\n");
     const Case cases[] = {
-        {"no configuration",
-         "",
-         {"X.ANS"},
-         {},
-         2,
-         no_drive + looked_for(home_) + ")\n" + hint},
+        {"no configuration", "", {"X.ANS"}, {}, 2, no_drive + looked_for(home_) + ")\n" + hint},
         {"one without a MOUNT line",
          "[autoexec]\nc:\n",
          {"--mounts"},
@@ -919,8 +960,7 @@ TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {
     const std::string help = run({"--help"}).out;
     for (const char* option :
          {"--mount=X:DIR", "--file=HOSTPATH", "--output=FILE", "--conf=FILE", "--dosbox=NAME",
-          "--mounts", "--help",
-          "--version", "-m,", "-f,", "-o,", "-h,", "--  "}) {
+          "--mounts", "--help", "--version", "-m,", "-f,", "-o,", "-h,", "--  "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -9,7 +9,6 @@
 
 #include "pathsplit/path_split.h"
 #include "platform/posix/folder_scan.h"
-#include "platform/posix/folder_scan.h"
 #include "platform/posix/text_view.h"
 
 namespace mklaunch {
@@ -88,8 +87,8 @@ bool unique_in_case(const CaseMatches& matches, const char* folder, Message& pro
 // Whether name is of the form DOSBox makes up for a long name ("COLLEC~1").
 bool is_made_up_short_name(std::string_view name) {
     const size_t tilde = name.find('~');
-    return tilde != std::string_view::npos && tilde + 1 < name.size() &&
-           name[tilde + 1] >= '0' && name[tilde + 1] <= '9';
+    return tilde != std::string_view::npos && tilde + 1 < name.size() && name[tilde + 1] >= '0' &&
+           name[tilde + 1] <= '9';
 }
 
 // Walks the target's folders below its drive's host folder, as DOSBox will:
@@ -202,7 +201,8 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
         Message parent;
         parent.add(folder.text());
         const CaseMatches matches = look_up(folder, name);
-        if (!matches.folder_found) folder.add(folder.size() == 1 ? "" : "/").add(name.data(), name.size());
+        if (!matches.folder_found)
+            folder.add(folder.size() == 1 ? "" : "/").add(name.data(), name.size());
         return unique_in_case(matches, parent.text(), problem);
     });
 }

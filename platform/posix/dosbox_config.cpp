@@ -132,11 +132,11 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     if (overlay && dosbox != Dosbox::k074) {
         // The newer builds then write the drive's new and changed files into
         // the overlay folder and show those copies over the folder's own.
-        drives.mount_unusable(letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.dir : dir,
-                              source,
-                              "it has an overlay, whose copies DOSBox shows over the folder's own "
-                              "files, so a script written in the folder could be hidden",
-                              true);
+        drives.mount_unusable(
+            letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.dir : dir, source,
+            "it has an overlay, whose copies DOSBox shows over the folder's own "
+            "files, so a script written in the folder could be hidden",
+            true);
         return;
     }
     const bool taken = existing.kind == DosboxDrives::Kind::kFolder ||
@@ -273,8 +273,7 @@ bool is_dev_null(const struct stat& status) {
 
 }  // namespace
 
-bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
-                        Dosbox dosbox) {
+bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem, Dosbox dosbox) {
     // DOSBox's own files are a few kilobytes; this is room to spare. One
     // byte more tells a file of exactly the limit from a longer one.
     constexpr size_t kLimit = size_t{1} << 20;

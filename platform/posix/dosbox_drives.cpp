@@ -106,9 +106,8 @@ namespace {
 // name opens the device, not a file: a viewer given NUL.ANS reads nothing
 // for ever, one given CON.ANS waits for the keyboard. DOSBox 0.74-3 has
 // NUL, CON, AUX, PRN, COM1, COM2, LPT1 and EMMXXXX0; DOS has the others.
-constexpr const char* kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "CLOCK$",  "COM1",
-                                        "COM2", "COM3", "COM4", "LPT1", "LPT2",    "LPT3",
-                                        "EMMXXXX0"};
+constexpr const char* kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "CLOCK$", "COM1",    "COM2",
+                                        "COM3", "COM4", "LPT1", "LPT2", "LPT3",   "EMMXXXX0"};
 
 }  // namespace
 
@@ -118,8 +117,9 @@ bool check_dos_name(const char* name, size_t length, Message& problem) {
                                    [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
     if (high != text.end()) {
         problem.clear().add('\'').add(name, length).add('\'');
-        problem.add(" holds a byte over 0x7F, and DOSBox cannot open a host name with one; "
-                    "rename it");
+        problem.add(
+            " holds a byte over 0x7F, and DOSBox cannot open a host name with one; "
+            "rename it");
         return false;
     }
     if (!is_dos_name(name, length)) {
@@ -333,9 +333,9 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& probl
     for (size_t i = 0; i < kDriveCount; ++i) {
         const Drive& candidate = drives_[i];
         if (candidate.kind != Kind::kFolder) continue;
-        for (const auto& [folder, length] : {std::pair<const char*, size_t>{candidate.logical,
-                                                                            candidate.logical_length},
-                                             {candidate.dir, candidate.length}}) {
+        for (const auto& [folder, length] :
+             {std::pair<const char*, size_t>{candidate.logical, candidate.logical_length},
+              {candidate.dir, candidate.length}}) {
             if (folder_holds(folder, length, path) && (letter == '\0' || length > deepest)) {
                 deepest = length;
                 letter = static_cast<char>('A' + i);

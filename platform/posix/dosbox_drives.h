@@ -69,7 +69,7 @@ public:
         char logical[PATH_MAX] = {};  // a folder as written, absolute, links kept
         size_t logical_length = 0;
         MountSource source;
-        char reason[200] = {};    // why an unusable drive cannot be used
+        char reason[200] = {};   // why an unusable drive cannot be used
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
     };
 
@@ -87,8 +87,8 @@ public:
     // (a relative folder), so that a later MOUNT of that letter is ignored
     // as DOSBox ignores it, or mounts nothing (a missing folder), so that a
     // later one counts.
-    void mount_unusable(char letter, const char* dir, const MountSource& source,
-                        const char* reason, bool in_dosbox);
+    void mount_unusable(char letter, const char* dir, const MountSource& source, const char* reason,
+                        bool in_dosbox);
 
     void unmount(char letter);
 

@@ -105,7 +105,8 @@ bool resolve_place(const DosboxPlace& place, char (&out)[PATH_MAX]) {
     char best_version[NAME_MAX + 1] = "";
     for (const char* name = scan.next(); name != nullptr; name = scan.next()) {
         const std::string_view entry(name);
-        if (entry.size() <= prefix.size() + suffix.size() || first_of(entry, prefix.size()) != prefix ||
+        if (entry.size() <= prefix.size() + suffix.size() ||
+            first_of(entry, prefix.size()) != prefix ||
             after(entry, entry.size() - suffix.size()) != suffix) {
             continue;
         }

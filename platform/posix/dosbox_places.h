@@ -14,9 +14,9 @@ enum class HostSystem { kLinux, kWindows, kMacOs };
 
 // The folder a place is below.
 enum class PlaceBase {
-    kHome,           // the home folder
-    kConfigHome,     // $XDG_CONFIG_HOME where absolute, else ~/.config
-    kLocalAppData,   // Windows' local application data
+    kHome,          // the home folder
+    kConfigHome,    // $XDG_CONFIG_HOME where absolute, else ~/.config
+    kLocalAppData,  // Windows' local application data
 };
 
 struct DosboxPlace {

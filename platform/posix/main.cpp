@@ -103,9 +103,9 @@ int show_mounts(const mklaunch::DosboxDrives& drives) {
         if (drive.kind == Kind::kNone) continue;
         const char drive_name[] = {letter, ':', ' ', '\0'};
         put(drive_name);
-        put(drive.kind == Kind::kImage                          ? "(a disk image)"
+        put(drive.kind == Kind::kImage                         ? "(a disk image)"
             : drive.kind == Kind::kFolder && drive.length == 0 ? "/"
-                                                                : drive.dir);
+                                                               : drive.dir);
         put("  from ");
         // Where it was named: "FILE:LINE", or "-m".
         Message line;

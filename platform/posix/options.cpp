@@ -66,11 +66,8 @@ bool add_config(const char* value, Options& options) {
 bool add_dosbox(const char* value, Options& options) {
     Dosbox dosbox{};
     if (!dosbox_named(value, dosbox)) {
-        return usage_error(Message()
-                               .add("--dosbox wants 0.74, staging or x, not '")
-                               .add(value)
-                               .add('\'')
-                               .text());
+        return usage_error(
+            Message().add("--dosbox wants 0.74, staging or x, not '").add(value).add('\'').text());
     }
     options.dosbox = value;
     return true;

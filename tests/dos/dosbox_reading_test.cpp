@@ -88,7 +88,8 @@ TEST(DosboxDevices, AreRefusedByTheProgram) {
         }
         if (result.status == 1) {
             EXPECT_EQ(result.err, std::string("mklaunch: '") + name + ".ANS' is the DOS device " +
-                                      name + ": with any extension, DOS opens the device, not a "
+                                      name +
+                                      ": with any extension, DOS opens the device, not a "
                                       "file; rename it\n");
         }
     }
