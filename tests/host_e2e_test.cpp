@@ -326,9 +326,14 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         " differ only in case, and DOSBox would open one of them for both; rename one\n";
     // A working directory of 65 characters after C:\: seven names of
     // eight, then one of two.
-    std::string depth_65 = deep.substr(0, 9 * 7) + "AB";
-    std::string dos_depth_65 = depth_65;
-    std::replace(dos_depth_65.begin(), dos_depth_65.end(), '/', '\\');
+    std::string depth_65;
+    std::string dos_depth_65;
+    for (int i = 0; i < 7; ++i) {
+        depth_65 += "DEEPNAME/";
+        dos_depth_65 += "DEEPNAME\\";
+    }
+    depth_65 += "AB";
+    dos_depth_65 += "AB";
     make_dirs(root_ + "/twin");
     write_file(root_ + "/ART/LOGO.ANS", "");
     write_file(root_ + "/ART/logo.ans", "");

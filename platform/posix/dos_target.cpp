@@ -91,6 +91,22 @@ bool is_made_up_short_name(std::string_view name) {
            name[tilde + 1] <= '9';
 }
 
+// Sets warning to say that the DOS folder dos has no folder name, looked
+// for in the host folder folder.
+void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
+                              Message& warning) {
+    warning.clear().add("warning: ").add(dos).add(" has no folder '");
+    warning.add(name.data(), name.size()).add("' (looked for in ").add(folder);
+    if (is_made_up_short_name(name)) {
+        warning.add("); it is of the form DOSBox makes up for a long name, and names ");
+        warning.add("whichever long name DOSBox gives it, which changes as the folder ");
+        warning.add("changes: a real 8.3 name is the lasting way. The script is written all ");
+        warning.add("the same");
+    } else {
+        warning.add("); the script is written all the same");
+    }
+}
+
 // Walks the target's folders below its drive's host folder, as DOSBox will:
 // dir is its directory part after the drive, name its file name. False,
 // with the reason in problem, where two names on the way differ only in
@@ -138,17 +154,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
             dos.add(each.data(), each.size());
             return true;
         }
-        if (!unique) return false;
-        warning.clear().add("warning: ").add(dos.text()).add(" has no folder '");
-        warning.add(each.data(), each.size()).add("' (looked for in ").add(folder.text());
-        if (is_made_up_short_name(each)) {
-            warning.add("); it is of the form DOSBox makes up for a long name, and names ");
-            warning.add("whichever long name DOSBox gives it, which changes as the folder ");
-            warning.add("changes: a real 8.3 name is the lasting way. The script is written all ");
-            warning.add("the same");
-        } else {
-            warning.add("); the script is written all the same");
-        }
+        if (unique) warn_of_a_missing_folder(dos.text(), each, folder.text(), warning);
         return false;
     });
     if (!walked || name.empty()) return unique;

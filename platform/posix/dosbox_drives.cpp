@@ -113,8 +113,8 @@ constexpr const char* kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "CLOCK$"
 
 bool check_dos_name(const char* name, size_t length, Message& problem) {
     const std::string_view text(name, length);
-    const auto high = std::find_if(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
+    const auto* const high = std::find_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
     if (high != text.end()) {
         problem.clear().add('\'').add(name, length).add('\'');
         problem.add(

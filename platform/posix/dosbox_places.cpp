@@ -1,7 +1,9 @@
 #include "platform/posix/dosbox_places.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "platform/posix/folder_scan.h"
@@ -73,13 +75,13 @@ const char* dosbox_name(Dosbox dosbox) {
 }
 
 bool dosbox_named(const char* option, Dosbox& dosbox) {
-    for (const Dosbox each : {Dosbox::k074, Dosbox::kStaging, Dosbox::kX}) {
-        if (std::strcmp(option, dosbox_option_name(each)) == 0) {
-            dosbox = each;
-            return true;
-        }
-    }
-    return false;
+    constexpr Dosbox kBuilds[] = {Dosbox::k074, Dosbox::kStaging, Dosbox::kX};
+    const Dosbox* named = std::find_if(
+        std::begin(kBuilds), std::end(kBuilds),
+        [option](Dosbox each) { return std::strcmp(option, dosbox_option_name(each)) == 0; });
+    if (named == std::end(kBuilds)) return false;
+    dosbox = *named;
+    return true;
 }
 
 bool resolve_place(const DosboxPlace& place, char (&out)[PATH_MAX]) {

@@ -21,12 +21,45 @@ struct Found {
     bool exists = false;
 };
 
+// The usage error for several DOSBox builds' files that mount drives, the
+// found ones that mounting lists.
+bool refuse_several(const Found* found, const size_t* mounting, size_t mountings) {
+    Message problem;
+    problem.add("the configurations of several DOSBox builds mount drives:");
+    for (size_t i = 0; i < mountings; ++i) {
+        const Found& each = found[mounting[i]];
+        problem.add(i == 0 ? " " : ", ").add(each.path).add(" (");
+        problem.add(dosbox_name(each.place->dosbox)).add(')');
+    }
+    problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
+    problem.add("--conf FILE");
+    return usage_error(problem.text());
+}
+
+// The usage error for no drive known, naming each place looked at.
+bool refuse_none(const Found* found, size_t count) {
+    Message problem;
+    problem.add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
+    if (home_folder() == nullptr) {
+        problem.add("no home folder is known: HOME is not an absolute path, and the user ");
+        problem.add("database gives none; ");
+    }
+    problem.add("looked for DOSBox's own configuration at");
+    for (size_t i = 0; i < count; ++i) {
+        problem.add(i == 0 ? " " : "; ").add(found[i].path);
+        problem.add(found[i].exists ? ", which mounts no drive" : ", not there");
+    }
+    problem.add(')');
+    return usage_error(problem.text());
+}
+
 // Reads the user's own file of each DOSBox (only wanted's, where given)
 // into drives: the first that mounts a drive there, any later one into a
 // scratch map only to tell that it mounts drives too. False, having said
 // why, when one cannot be read, several mount drives, or none does.
 bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& status) {
     static Found found[kMaxPlaces];
+    // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
     static Message problem;
     size_t count = 0;
@@ -49,32 +82,8 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
         if (!into.empty()) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
-
     status = kUsageError;
-    problem.clear();
-    if (mountings > 1) {
-        problem.add("the configurations of several DOSBox builds mount drives:");
-        for (size_t i = 0; i < mountings; ++i) {
-            const Found& each = found[mounting[i]];
-            problem.add(i == 0 ? " " : ", ").add(each.path).add(" (");
-            problem.add(dosbox_name(each.place->dosbox)).add(')');
-        }
-        problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
-        problem.add("--conf FILE");
-        return usage_error(problem.text());
-    }
-    problem.add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
-    if (home_folder() == nullptr) {
-        problem.add("no home folder is known: HOME is not an absolute path, and the user ");
-        problem.add("database gives none; ");
-    }
-    problem.add("looked for DOSBox's own configuration at");
-    for (size_t i = 0; i < count; ++i) {
-        problem.add(i == 0 ? " " : "; ").add(found[i].path);
-        problem.add(found[i].exists ? ", which mounts no drive" : ", not there");
-    }
-    problem.add(')');
-    return usage_error(problem.text());
+    return mountings > 1 ? refuse_several(found, mounting, mountings) : refuse_none(found, count);
 }
 
 }  // namespace

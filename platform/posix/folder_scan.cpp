@@ -11,11 +11,19 @@
 
 namespace mklaunch {
 
+namespace {
+
+int open_folder(const char* folder) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
+    return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
 // The buffer is the system's to fill.
 // cppcheck-suppress uninitMemberVar
-FolderScan::FolderScan(const char* folder)
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
-    : fd_(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+FolderScan::FolderScan(const char* folder)  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    : fd_(open_folder(folder)) {
     if (fd_ < 0) error_ = errno;
 }
 

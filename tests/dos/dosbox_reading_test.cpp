@@ -3,6 +3,7 @@
 // and a batch file lists which marked folder each drive shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/dosbox.h"
@@ -35,7 +36,11 @@ TEST(DosboxReading, MountsWhatTheProgramReads) {
         const std::string home = scratch.path() + "/home";
         for (const char* folder : {"A", "B", "S S"}) {
             const std::string name = std::string(folder) == "S S" ? "S" : folder;
-            write_file(home + "/" + folder + "/" + name + ".MRK", "marked\r\n");
+            std::string marker = home;
+            marker += "/";
+            marker += folder;
+            marker += "/" + name + ".MRK";
+            write_file(marker, "marked\r\n");
         }
         const std::string results = scratch.path() + "/R";
         write_file(results + "/LIST.BAT", listing_batch());
@@ -107,7 +112,7 @@ TEST(DosboxDepth, RunsAScriptFromTheDeepestWorkingDirectory) {
     dos_dir += "\\A";
     ASSERT_EQ(dos_dir.size(), 64U);
     std::string host_dir = c + "/" + dos_dir;
-    for (char& ch : host_dir) ch = ch == '\\' ? '/' : ch;
+    std::replace(host_dir.begin(), host_dir.end(), '\\', '/');
     make_dirs(host_dir);
     make_dirs(c + "/ART");
     write_file(c + "/BIN/KORVID.COM", read_file(KORVID_COM));
