@@ -77,7 +77,6 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
         console.report(Failure::kCannotCreate);
         return kScriptNotWritten;
     }
-    current_dir[sizeof current_dir - 1] = '\0';
     script.clear();
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
         console.report(Failure::kInvalidPath);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint16_t kStdout = 1;
 constexpr uint16_t kCharacterDevice = 0x80;      // device information bit
-constexpr size_t kDirectoryBufferSize = 64;      // what Get Current Directory fills
 constexpr uint16_t kFileNotFound = 2;            // DOS error code
 constexpr uint16_t kReadOnlyOrDirectory = 0x11;  // attribute bits
 constexpr uint16_t kKeptAttributes = 0x26;       // hidden, system, archive
@@ -37,8 +36,11 @@ char DosPlatform::current_drive_letter() {
     return static_cast<char>('A' + (ax & 0xff));
 }
 
-bool DosPlatform::current_directory(char* dir, size_t capacity) {
-    if (capacity < kDirectoryBufferSize) return false;
+// The run's buffer holds what Get Current Directory writes: DOSBox's cd
+// enters no directory of 79 characters or more, and DOS's are shorter.
+static_assert(kCurrentDirCapacity >= 80, "room for the longest current directory and its NUL");
+
+bool DosPlatform::current_directory(char* dir, size_t /*capacity*/) {
     return dos::get_current_directory(dir);
 }
 

@@ -92,7 +92,9 @@ template <uint16_t function>
     return !failed;
 }
 
-// Get Current Directory (47h) of the current drive into dir, 64 bytes.
+// Get Current Directory (47h) of the current drive into dir, NUL-ended:
+// DOS fills at most 64 bytes, DOSBox more (79 for a directory of 78
+// characters), and no more than it lets cd enter.
 [[gnu::always_inline]] inline bool get_current_directory(void* dir) {
     bool failed = false;
     uint16_t ax = 0;
