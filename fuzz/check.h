@@ -18,4 +18,8 @@ inline void check(bool holds, const char* property) {
 
 }  // namespace mklaunch::fuzz
 
+// Checks a property, naming it by its own text when it breaks.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the expression's text is the point
+#define CHECK(property) ::mklaunch::fuzz::check((property), #property)
+
 #endif

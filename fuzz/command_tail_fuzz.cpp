@@ -9,8 +9,6 @@
 #include "fuzz/check.h"
 #include "platform/dos/command_tail.h"
 
-using mklaunch::fuzz::check;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // The first byte chooses how many arguments are asked for.
@@ -23,18 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const size_t count =
         mklaunch::split_command_tail(tail.get(), length, storage.get(), args.get(), max_args);
-    check(count <= max_args, "count <= max_args");
+    CHECK(count <= max_args);
 
     size_t from = 0;  // where the next argument byte may come from
     for (size_t a = 0; a < count; ++a) {
         const char* arg = args[a];
-        check(arg >= storage.get() && arg < storage.get() + length + 1,
-              "arg >= storage.get() && arg < storage.get() + length + 1");
-        check(arg[0] != '\0', "arg[0] != '\\0'");
+        CHECK(arg >= storage.get() && arg < storage.get() + length + 1);
+        CHECK(arg[0] != '\0');
         for (const char* c = arg; *c != '\0'; ++c) {
-            check(*c != '\r', "*c != '\\r'");
+            CHECK(*c != '\r');
             const void* at = std::memchr(tail.get() + from, *c, length - from);
-            check(at != nullptr, "at != nullptr");
+            CHECK(at != nullptr);
             from = static_cast<size_t>(static_cast<const char*>(at) - tail.get()) + 1;
         }
     }

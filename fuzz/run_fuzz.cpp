@@ -2,10 +2,12 @@
 // and directories, an existing file or not, and injected failures. A run
 // either writes exactly seven CR LF lines with status 0, or says one of the
 // three messages with status 1 and leaves no file, an empty one (where the
-// removal failed) or the old one untouched. No '%' is ever written alone, no
-// '/' reaches line 4, and no byte that some command processor reads as
-// syntax or as the end of a word reaches any line. Line 3 is empty or a
-// letter and its colon, and line 4 ends in a backslash only as "cd \".
+// removal failed) or the old one untouched, whatever fault the fake
+// raises. No '%' is ever written alone, no '/' reaches line 4, and no byte
+// that some command processor reads as syntax or as the end of a word
+// reaches any line: no '<', '>', '|', '&', '^' or back-quote, no control
+// byte, and no blank but the template's own. Line 3 is empty or a letter
+// and its colon, and line 4 ends in a backslash only as "cd \".
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -16,8 +18,6 @@
 #include "launcher/run.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/support/expected_output.h"
-
-using mklaunch::fuzz::check;
 
 namespace {
 
@@ -64,8 +64,16 @@ bool line_3_is_a_drive(const std::string& script) {
     return line.size() == 2 && line[1] == ':' && is_letter;
 }
 
-// The only blanks are the template's, each ending the line's first word:
-// "echo off", "cd ...", "korvid ...", "cd \..."; no tab, '^', '`' or '&' at all.
+// Whether a byte would make a batch line do something else in one command
+// processor or another: redirection and pipes, NT's '&', 4DOS's '^' and
+// back-quote, and every control byte and blank.
+bool is_syntax(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || c == '<' || c == '>' || c == '|' || c == '&' || c == '^' || c == '`';
+}
+
+// No such byte in any line, but the one blank that ends each line's first
+// word in the template: "echo off", "cd ...", "korvid ...", "cd \...".
 bool only_template_blanks(const std::string& script) {
     static const size_t kBlankAt[] = {
         4, std::string::npos, std::string::npos, 2, 6, std::string::npos, 2};
@@ -74,10 +82,7 @@ bool only_template_blanks(const std::string& script) {
         const size_t end = script.find("\r\n", start);
         const std::string line = script.substr(start, end - start);
         for (size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '\t' || c == '^' || c == '`' || c == '&' || (c == ' ' && i != blank_at)) {
-                return false;
-            }
+            if (is_syntax(line[i]) && !(line[i] == ' ' && i == blank_at)) return false;
         }
         start = end + 2;
     }
@@ -105,13 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mklaunch::FakePlatform os;
     os.drive_letter = static_cast<char>('A' + input.ConsumeIntegralInRange(0, 25));
     os.console = input.ConsumeBool();
+    // Every fault the fake can raise.
     os.fail_current_directory = input.ConsumeProbability<float>() < 0.05F;
     os.fail_create = input.ConsumeProbability<float>() < 0.1F;
     os.fail_write = input.ConsumeProbability<float>() < 0.1F;
     os.fail_close = input.ConsumeProbability<float>() < 0.1F;
+    os.fail_reopen = input.ConsumeProbability<float>() < 0.1F;
+    os.fail_put_in_place = input.ConsumeProbability<float>() < 0.1F;
     os.fail_remove = input.ConsumeProbability<float>() < 0.1F;
-    if (input.ConsumeProbability<float>() < 0.1F)
+    if (input.ConsumeProbability<float>() < 0.1F) {
         os.write_limit = input.ConsumeIntegral<uint16_t>();
+    }
+    if (input.ConsumeProbability<float>() < 0.1F) {
+        os.lost_at_close = input.ConsumeIntegralInRange<size_t>(1, 200);
+    }
     os.file_exists = input.ConsumeBool();
     if (os.file_exists) {
         os.file_is_directory = input.ConsumeProbability<float>() < 0.1F;
@@ -126,31 +138,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int status = mklaunch::run(os, has_argument ? path.c_str() : nullptr);
 
-    check(status == os.exit_status, "status == os.exit_status");
-    check(os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, "end") == 0,
-          "os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, \"end\") == 0");
-    check(!os.file_open, "!os.file_open");
+    CHECK(status == os.exit_status);
+    CHECK(os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, "end") == 0);
+    CHECK(!os.file_open);
     if (status == 0) {
-        check(os.stdout_bytes.empty(), "os.stdout_bytes.empty()");
-        check(os.file_exists, "os.file_exists");
-        check(is_seven_lines(os.file_content), "is_seven_lines(os.file_content)");
-        check(percent_signs_paired(os.file_content), "percent_signs_paired(os.file_content)");
-        check(line_4_changes_directory(os.file_content),
-              "line_4_changes_directory(os.file_content)");
-        check(line_3_is_a_drive(os.file_content), "line_3_is_a_drive(os.file_content)");
-        check(only_template_blanks(os.file_content), "only_template_blanks(os.file_content)");
+        CHECK(os.stdout_bytes.empty());
+        CHECK(os.file_exists);
+        CHECK(is_seven_lines(os.file_content));
+        CHECK(percent_signs_paired(os.file_content));
+        CHECK(line_4_changes_directory(os.file_content));
+        CHECK(line_3_is_a_drive(os.file_content));
+        CHECK(only_template_blanks(os.file_content));
     } else {
-        check(status == 1, "status == 1");
-        check(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||
-                  os.stdout_bytes == kInvalidMessage,
-              "os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage || "
-              "os.stdout_bytes == kInvalidMessage");
+        CHECK(status == 1);
+        CHECK(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||
+              os.stdout_bytes == kInvalidMessage);
         // A failed write takes the file back, or at least empties it;
         // anything else leaves it alone.
         const bool untouched = os.file_exists == old_exists && os.file_content == old_content;
         const bool taken_back = !os.file_exists || os.file_content.empty();
-        check(os.stdout_bytes == kWriteMessage ? taken_back : untouched,
-              "os.stdout_bytes == kWriteMessage ? taken_back : untouched");
+        CHECK(os.stdout_bytes == kWriteMessage ? taken_back : untouched);
     }
     return 0;
 }

@@ -11,15 +11,13 @@
 #include "fuzz/check.h"
 #include "pathsplit/path_split.h"
 
-using mklaunch::fuzz::check;
-
 namespace {
 
 // The length of a component, which must end within its array.
 template <size_t capacity>
 size_t checked_length(const char (&component)[capacity]) {
     const void* nul = std::memchr(component, '\0', capacity);
-    check(nul != nullptr, "nul != nullptr");
+    CHECK(nul != nullptr);
     return static_cast<size_t>(static_cast<const char*>(nul) - component);
 }
 
@@ -45,24 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t dir = checked_length(parts.dir);
     const size_t name = checked_length(parts.name);
     const size_t ext = checked_length(parts.ext);
-    check(drive == 0 || (drive == 2 && seen.compare(0, 2, parts.drive) == 0 && seen[1] == ':'),
-          "drive == 0 || (drive == 2 && seen.compare(0, 2, parts.drive) == 0 && seen[1] == ':')");
-    check(ext == 0 || parts.ext[0] == '.', "ext == 0 || parts.ext[0] == '.'");
+    CHECK(drive == 0 || (drive == 2 && seen.compare(0, 2, parts.drive) == 0 && seen[1] == ':'));
+    CHECK(ext == 0 || parts.ext[0] == '.');
 
     // dir starts right after the drive; name and ext follow, in that order.
-    check(seen.compare(drive, dir, parts.dir) == 0, "seen.compare(drive, dir, parts.dir) == 0");
+    CHECK(seen.compare(drive, dir, parts.dir) == 0);
     size_t from = drive;
     for (const auto& [component, length] :
          {std::pair{parts.dir, dir}, {parts.name, name}, {parts.ext, ext}}) {
         if (length == 0) continue;
         const size_t at = seen.find(component, from);
-        check(at != std::string::npos, "at != std::string::npos");
+        CHECK(at != std::string::npos);
         from = at + length;
     }
-    check(name + ext <= seen.size(), "name + ext <= seen.size()");
+    CHECK(name + ext <= seen.size());
 
     const mklaunch::PathParts again = mklaunch::split_path(path.get());
-    check(std::memcmp(&parts, &again, sizeof parts) == 0,
-          "std::memcmp(&parts, &again, sizeof parts) == 0");
+    CHECK(std::memcmp(&parts, &again, sizeof parts) == 0);
     return 0;
 }
