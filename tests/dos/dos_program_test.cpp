@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/usage.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/support/expected_output.h"
+#include "tests/support/manual_usage.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tools.h"
 
@@ -71,6 +71,8 @@ protected:
     void SetUp() override { MKLAUNCH_NEEDS("dosbox", "mformat", "mcopy", "mattrib", "mmd"); }
 
     static const std::vector<DosCase>& cases() {
+        // What /? prints is the usage that the manual shows.
+        static const std::string usage = usage_in_manual(read_file(MKLAUNCH_MANUAL));
         static const std::vector<DosCase> all = {
             {"C:\\WORK\\SUB", "MKLAUNCH C:\\ART\\LOGO.ANS other", std::nullopt,
              script("C:\\WORK\\SUB", {"C:", "cd \\ART", "korvid LOGO.ANS"}), "", 0},
@@ -110,9 +112,8 @@ protected:
             {"C:\\CASES\\PERCENT", "MKLAUNCH C:\\ART\\100%%.ANS", std::nullopt,
              script("C:\\CASES\\PERCENT", {"C:", "cd \\ART", "korvid 100%%.ANS"}), "", 0},
             // "/?" shows the usage and touches no file.
-            {"C:\\CASES\\HELP", "MKLAUNCH /?", std::nullopt, std::nullopt, kDosUsage, 0},
-            {"C:\\CASES\\HELPOLD", "MKLAUNCH /? C:\\ART\\LOGO.ANS", "old\r\n", "old\r\n", kDosUsage,
-             0},
+            {"C:\\CASES\\HELP", "MKLAUNCH /?", std::nullopt, std::nullopt, usage, 0},
+            {"C:\\CASES\\HELPOLD", "MKLAUNCH /? C:\\ART\\LOGO.ANS", "old\r\n", "old\r\n", usage, 0},
             {"C:\\CASES\\REFUSED", "MKLAUNCH \"C:\\ART\\A>B.ANS\"", "old\r\n", "old\r\n",
              kInvalidMessage, 1},
             {"C:\\CASES\\DIR", "MKLAUNCH C:\\ART\\LOGO.ANS", std::nullopt, std::nullopt,

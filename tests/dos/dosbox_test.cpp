@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/usage.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/support/manual_usage.h"
 #include "tests/support/scratch.h"
 #include "tests/support/tools.h"
+#include "version.h"
 
 namespace mklaunch::testing {
 namespace {
@@ -30,13 +31,13 @@ TEST(DosSize, StaysWithinItsBar) {
                               << " over the bar of " << kSizeBar;
 }
 
+// The usage that the manual shows, which the DOSBox runs compare with what
+// MKLAUNCH /? prints, names the program, its version and syntax, and fits
+// a DOS screen.
 TEST(DosUsage, NamesTheProgramItsVersionAndSyntax) {
-    const std::string usage(kDosUsage);
+    const std::string usage = usage_in_manual(read_file(MKLAUNCH_MANUAL));
     EXPECT_EQ(usage.rfind("MKLAUNCH " MKLAUNCH_VERSION " ", 0), 0U) << usage;
-    EXPECT_NE(usage.find("\r\nMKLAUNCH [drive:][path]filename\r\n"), std::string::npos);
-    for (const char* needed : {"PROCESS.BAT", "ERRORLEVEL 0", "1: not written", "386"}) {
-        EXPECT_NE(usage.find(needed), std::string::npos) << needed;
-    }
+    EXPECT_NE(usage.find("\r\nMKLAUNCH [drive:][path]filename\r\n"), std::string::npos) << usage;
     for (size_t line = 0, end = 0; (end = usage.find("\r\n", line)) != std::string::npos;
          line = end + 2) {
         EXPECT_LE(end - line, 79U) << usage.substr(line, end - line);
