@@ -14,98 +14,53 @@ void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
     copy_cut(dest, capacity, from, to);
 }
 
-// One backward scan over a working copy of the path. The order of its steps
-// decides the odd cases, such as "..", "C:.." and "...".
-class BackwardScan {
-public:
-    // The working copy lives in the caller's buffer rather than in the scan
-    // object, so that the scan's few counters can stay in registers.
-    using Buffer = char[1 + kSplitPathLimit + 1];
-
-    // Copies the first characters of path behind a start marker: work_[0]
-    // is NUL, and the character at position p of the path sits at
-    // work_[p + 1].
-    BackwardScan(const char* path, Buffer& work) : work_(work) {
-        work_[0] = '\0';
-        while (end_ <= kSplitPathLimit && path[end_ - 1] != '\0') {
-            work_[end_] = path[end_ - 1];
-            ++end_;
-        }
-        work_[end_] = '\0';
-    }
-
-    void split_into(PathParts& parts) {
-        unsigned i = end_ - 1;
-        for (;; --i) {
-            if (i == 0 || is_drive_colon(i)) {
-                // The start ends the directory, or else acts as the
-                // separator before the final component.
-                if (in_dir_) {
-                    copy_cut(parts.dir, work_ + i + 1, work_ + end_);
-                } else {
-                    end_final_component(i, parts);
-                }
-                break;
-            }
-            if (in_dir_) continue;  // all the rest is directory
-            if (work_[i] == '.') {
-                at_dot(i, parts);
-            } else if (is_path_separator(work_[i])) {
-                end_final_component(i, parts);
-            }
-        }
-        if (is_drive_colon(i)) {
-            parts.drive[0] = work_[1];
-            parts.drive[1] = ':';
-        }
-    }
-
-private:
-    // A colon marks a drive only as the path's second character.
-    [[nodiscard]] bool is_drive_colon(unsigned i) const { return i == 2 && work_[i] == ':'; }
-
-    // Whether the dot at work_[i] ends a final component of "." or "..".
-    [[nodiscard]] bool ends_dot_directory(unsigned i) const {
-        unsigned before = i - 1;
-        if (work_[before] == '.') --before;
-        return before == 0 || is_path_separator(work_[before]) || is_drive_colon(before);
-    }
-
-    // A dot in the final component: the end of a dot directory, or the
-    // start of the extension unless one was taken.
-    void at_dot(unsigned i, PathParts& parts) {
-        if (i == end_ - 1 && ends_dot_directory(i)) {
-            in_dir_ = true;
-        } else if (!ext_taken_) {
-            copy_cut(parts.ext, work_ + i, work_ + end_);
-            end_ = i;
-            work_[end_] = '\0';
-            ext_taken_ = true;
-        }
-    }
-
-    // The separator before the final component; it stays at the end of dir.
-    void end_final_component(unsigned i, PathParts& parts) {
-        in_dir_ = true;
-        copy_cut(parts.name, work_ + i + 1, work_ + end_);
-        end_ = i + 1;
-        work_[end_] = '\0';
-    }
-
-    Buffer& work_;
-    unsigned end_ = 1;  // index of the NUL that ends the buffer as it now stands
-    bool in_dir_ = false;
-    bool ext_taken_ = false;
-};
+// Whether [from, to) is "." or "..", which names a directory, never a file.
+bool is_dot_directory(const char* from, const char* to) {
+    const auto length = to - from;
+    return (length == 1 || (length == 2 && from[1] == '.')) && from[0] == '.';
+}
 
 }  // namespace
 
+// The path is looked at in place, through pointers into it: the drive is
+// its first two characters when the second is a colon; the final component
+// follows the last separator; the extension starts at the final
+// component's last dot. A final component of "." or "..", or one that is
+// that before its extension, belongs to the directory.
 PathParts split_path(const char* path) {
     PathParts parts{};
     if (path == nullptr) return parts;
     while (*path == ' ') ++path;
-    BackwardScan::Buffer work;
-    BackwardScan(path, work).split_into(parts);
+    unsigned length = 0;
+    while (length < kSplitPathLimit && path[length] != '\0') ++length;
+    const char* const end = path + length;
+
+    const char* dir = path;
+    if (length >= 2 && path[1] == ':') {
+        parts.drive[0] = path[0];
+        parts.drive[1] = ':';
+        dir += 2;
+    }
+    const char* final = end;
+    while (final > dir && !is_path_separator(final[-1])) --final;
+
+    const char* dir_end = end;  // a final component of "." or ".." is all directory
+    if (!is_dot_directory(final, end)) {
+        const char* dot = end;
+        while (dot > final && dot[-1] != '.') --dot;
+        const char* name_end = end;
+        if (dot > final) {
+            name_end = dot - 1;
+            copy_cut(parts.ext, name_end, end);
+        }
+        if (is_dot_directory(final, name_end)) {
+            dir_end = name_end;
+        } else {
+            dir_end = final;
+            copy_cut(parts.name, final, name_end);
+        }
+    }
+    copy_cut(parts.dir, dir, dir_end);
     return parts;
 }
 
