@@ -28,14 +28,14 @@ SECTIONS
     }
 
     /* The stack lies above the data, at the top of the memory DOS gives.
-       A run takes about 0xF6 bytes of it, its buffers being static (the
+       A run takes about 0xB6 bytes of it, its buffers being static (the
        DOSBox tests measure it with SIMDOS). The caller's critical-error
        handler may run on this stack too, when the program's own passes an
-       error on to it: measured with a prompt that takes 400 bytes, 0x27C
+       error on to it: measured with a prompt that takes 400 bytes, 0x23C
        in all. The rest, about 0x180 bytes, is the margin for hardware
        interrupt handlers, which also run on the stack they find. The
        start-up code refuses to run in less memory than this. */
-    __stack_reserve = 0x400;
+    __stack_reserve = 0x3C0;
     __memory_paragraphs = (__bss_end + __stack_reserve + 15) / 16;
 
     /* Static constructors would never run. */
