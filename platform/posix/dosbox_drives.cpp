@@ -233,73 +233,94 @@ const char* expand_home(const char* dir, Message& expanded, const char*& problem
 
 bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source,
                          Message& problem) {
-    Message expanded;  // room for more than a path, so realpath says when it is too long
+    // Room for more than a path, so that realpath says when it is too long.
+    static Message expanded;
+    expanded.clear();
     const char* reason = nullptr;
     const char* folder = expand_home(dir, expanded, reason);
-    Drive mounted;
+    // The drive is written in place: on a failure it is made unusable, or
+    // the run refused, either way.
+    Drive& mounted = take(letter, Kind::kNone, source);
     struct stat status {};
-    Message logical_problem;
     if (folder == nullptr) {
         // reason says why
     } else if (realpath(folder, mounted.dir) == nullptr || stat(mounted.dir, &status) != 0) {
         reason = std::strerror(errno);
     } else if (!S_ISDIR(status.st_mode)) {
         reason = std::strerror(ENOTDIR);
-    } else if (!logical_path(folder, mounted.logical, logical_problem)) {
+    } else if (!logical_path(folder, mounted.logical, problem)) {
         reason = std::strerror(ENAMETOOLONG);
     }
     if (reason != nullptr) {
         problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
         problem.add(static_cast<char>(letter & ~0x20)).add(": ").add(reason);
+        mounted.dir[0] = '\0';
         return false;
     }
-    mounted.kind = Kind::kFolder;
+    take(letter, Kind::kFolder, source);
     mounted.length = std::strcmp(mounted.dir, "/") == 0 ? 0 : std::strlen(mounted.dir);
     mounted.logical_length =
         std::strcmp(mounted.logical, "/") == 0 ? 0 : std::strlen(mounted.logical);
-    mounted.source = source;
-    drives_[drive(letter) - drives_] = mounted;
     return true;
 }
 
+DosboxDrives::Drive& DosboxDrives::take(char letter, Kind kind, const MountSource& source) {
+    const auto index = static_cast<size_t>(drive(letter) - drives_);
+    Drive& taken = drives_[index];
+    taken.kind = kind;
+    taken.length = 0;
+    taken.logical_length = 0;
+    taken.source = source;
+    taken.reason[0] = '\0';
+    taken.in_dosbox = false;
+    if (kind == Kind::kNone) {
+        in_use_ &= ~(uint32_t{1} << index);
+    } else {
+        in_use_ |= uint32_t{1} << index;
+    }
+    return taken;
+}
+
 void DosboxDrives::mount_image(char letter, const MountSource& source) {
-    Drive& image = drives_[drive(letter) - drives_];
-    image = Drive{};
-    image.kind = Kind::kImage;
-    image.source = source;
+    take(letter, Kind::kImage, source).dir[0] = '\0';
 }
 
 void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
                                   const char* reason, bool in_dosbox) {
     // dir may be the drive's own folder: it is taken before the drive is
-    // cleared. Both fit: a word of a line is no longer than a Message holds,
+    // reset. Both fit: a word of a line is no longer than a Message holds,
     // and a reason is one of ours.
-    Message folder;
-    folder.add(dir);
-    Message why;
-    why.add(reason);
-    Drive& unusable = drives_[drive(letter) - drives_];
-    unusable = Drive{};
-    unusable.kind = Kind::kUnusable;
-    std::memcpy(unusable.dir, folder.text(), std::min(folder.size(), sizeof unusable.dir - 1));
-    std::memcpy(unusable.reason, why.text(), std::min(why.size(), sizeof unusable.reason - 1));
-    unusable.source = source;
+    static Message folder;
+    folder.clear().add(dir);
+    Drive& unusable = take(letter, Kind::kUnusable, source);
+    const size_t folder_length = std::min(folder.size(), sizeof unusable.dir - 1);
+    std::memcpy(unusable.dir, folder.text(), folder_length);
+    unusable.dir[folder_length] = '\0';
+    const size_t reason_length = std::min(std::strlen(reason), sizeof unusable.reason - 1);
+    std::memcpy(unusable.reason, reason, reason_length);
+    unusable.reason[reason_length] = '\0';
     unusable.in_dosbox = in_dosbox;
 }
 
 void DosboxDrives::unmount(char letter) {
-    drives_[drive(letter) - drives_] = Drive{};
+    take(letter, Kind::kNone, {});
+}
+
+void DosboxDrives::clear() {
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (in_use(i)) drives_[i].kind = Kind::kNone;
+    }
+    in_use_ = 0;
 }
 
 bool DosboxDrives::empty() const {
-    return std::all_of(std::begin(drives_), std::end(drives_),
-                       [](const Drive& d) { return d.kind == Kind::kNone; });
+    return in_use_ == 0;
 }
 
 void DosboxDrives::add_unusable(Message& problem) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kUnusable) continue;
         const Drive& unusable = drives_[i];
-        if (unusable.kind != Kind::kUnusable) continue;
         problem.add("; drive ").add(static_cast<char>('A' + i)).add(": (");
         add_source(problem, unusable.source).add(") is unusable: ").add(unusable.reason);
     }
@@ -319,11 +340,15 @@ bool folder_holds(const char* folder, size_t length, std::string_view path) {
 
 bool DosboxDrives::holds(const char* host_path) const {
     const std::string_view path(host_path);
-    return std::any_of(std::begin(drives_), std::end(drives_), [path](const Drive& each) {
-        return each.kind == Kind::kFolder &&
-               (folder_holds(each.logical, each.logical_length, path) ||
-                folder_holds(each.dir, each.length, path));
-    });
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
+        const Drive& each = drives_[i];
+        if (folder_holds(each.logical, each.logical_length, path) ||
+            folder_holds(each.dir, each.length, path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
@@ -331,8 +356,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& probl
     size_t deepest = 0;
     char letter = '\0';
     for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& candidate = drives_[i];
-        if (candidate.kind != Kind::kFolder) continue;
         for (const auto& [folder, length] :
              {std::pair<const char*, size_t>{candidate.logical, candidate.logical_length},
               {candidate.dir, candidate.length}}) {

@@ -5,6 +5,7 @@
 
 #include <limits.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include "platform/posix/message.h"
 #include "platform/posix/options.h"
@@ -92,6 +93,9 @@ public:
 
     void unmount(char letter);
 
+    // Unmounts every drive, touching only those that were mounted.
+    void clear();
+
     // The drive of a letter, either case; null for a character that is not
     // a letter.
     [[nodiscard]] const Drive* drive(char letter) const;
@@ -113,7 +117,17 @@ public:
     [[nodiscard]] bool empty() const;
 
 private:
+    // Whether drive i (0 for A:) is mounted at all.
+    [[nodiscard]] bool in_use(size_t i) const { return ((in_use_ >> i) & 1U) != 0; }
+
+    // The drive of letter, made kind with its small fields reset; its
+    // folders are left for the caller to fill.
+    Drive& take(char letter, Kind kind, const MountSource& source);
+
+    // Each drive is large, for its folders: the loops over the drives go by
+    // in_use_, so that they touch only the mounted ones.
     Drive drives_[kDriveCount];
+    uint32_t in_use_ = 0;  // bit i for drive i
 };
 
 }  // namespace mklaunch

@@ -71,7 +71,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
         here.place = &place;
         if (!resolve_place(place, here.path)) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
-        if (mountings > 0) into = DosboxDrives{};
+        if (mountings > 0) into.clear();
         if (!read_dosbox_config(here.path, into, problem, place.dosbox)) {
             if (errno == ENOENT) continue;
             status = kScriptNotWritten;
