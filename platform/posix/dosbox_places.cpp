@@ -50,37 +50,35 @@ const char* base_folder(PlaceBase base, Message& scratch) {
 
 }  // namespace
 
-const char* dosbox_option_name(Dosbox dosbox) {
-    switch (dosbox) {
-        case Dosbox::k074:
-            return "0.74";
-        case Dosbox::kStaging:
-            return "staging";
-        case Dosbox::kX:
-            return "x";
-    }
-    return "";
+namespace {
+
+// Each DOSBox build, by --dosbox's name for it and its own.
+struct Build {
+    Dosbox dosbox;
+    const char* option;
+    const char* name;
+};
+constexpr Build kBuilds[] = {{Dosbox::k074, "0.74", "DOSBox 0.74-3"},
+                             {Dosbox::kStaging, "staging", "DOSBox Staging"},
+                             {Dosbox::kX, "x", "DOSBox-X"}};
+
+const Build& build_of(Dosbox dosbox) {
+    return *std::find_if(std::begin(kBuilds), std::end(kBuilds),
+                         [dosbox](const Build& each) { return each.dosbox == dosbox; });
 }
 
+}  // namespace
+
 const char* dosbox_name(Dosbox dosbox) {
-    switch (dosbox) {
-        case Dosbox::k074:
-            return "DOSBox 0.74-3";
-        case Dosbox::kStaging:
-            return "DOSBox Staging";
-        case Dosbox::kX:
-            return "DOSBox-X";
-    }
-    return "";
+    return build_of(dosbox).name;
 }
 
 bool dosbox_named(const char* option, Dosbox& dosbox) {
-    constexpr Dosbox kBuilds[] = {Dosbox::k074, Dosbox::kStaging, Dosbox::kX};
-    const Dosbox* named = std::find_if(
-        std::begin(kBuilds), std::end(kBuilds),
-        [option](Dosbox each) { return std::strcmp(option, dosbox_option_name(each)) == 0; });
+    const Build* named =
+        std::find_if(std::begin(kBuilds), std::end(kBuilds),
+                     [option](const Build& each) { return std::strcmp(option, each.option) == 0; });
     if (named == std::end(kBuilds)) return false;
-    dosbox = *named;
+    dosbox = named->dosbox;
     return true;
 }
 

@@ -51,8 +51,7 @@ constexpr DosboxPlace kDosboxPlaces[] = {
 // The system this program is built for.
 constexpr HostSystem kThisSystem = HostSystem::kLinux;
 
-// What --dosbox calls each DOSBox, and what it is called in messages.
-const char* dosbox_option_name(Dosbox dosbox);
+// What a DOSBox is called in messages.
 const char* dosbox_name(Dosbox dosbox);
 
 // The DOSBox that --dosbox's value names; false for none.
