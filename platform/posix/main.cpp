@@ -18,6 +18,7 @@
 #include "platform/posix/drive_sources.h"
 #include "platform/posix/options.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/posix/write_all.h"
 #include "version.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/posix/posix_platform.h"
+#include "platform/posix/write_all.h"
 
 namespace mklaunch {
 

@@ -14,6 +14,7 @@
 #include "platform/posix/folder_scan.h"
 #include "platform/posix/message.h"
 #include "platform/posix/refusal.h"
+#include "platform/posix/write_all.h"
 
 namespace mklaunch {
 namespace {
@@ -197,21 +198,6 @@ void PosixPlatform::take_old_owner_and_mode(int fd, const struct stat& created) 
     const mode_t mask = umask(0);
     umask(mask);
     static_cast<void>(fchmod(fd, 0666 & ~mask));
-}
-
-bool write_all(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // A short write is resumed, so that a full disk or a size limit answers

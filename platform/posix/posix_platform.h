@@ -11,11 +11,6 @@
 
 namespace mklaunch {
 
-// Writes all count bytes to fd, resuming after interruptions and partial
-// writes. False when a write fails, with errno set (ENOSPC for a write that
-// wrote nothing).
-bool write_all(int fd, const char* bytes, size_t count);
-
 // Whether output (-o's value) means standard output: "-", or a name of
 // the file that standard output already is (/dev/stdout, /dev/fd/1, the
 // file it was redirected to). The script then goes out where the caller's
