@@ -169,7 +169,11 @@ bool PosixPlatform::open_new_file() {
     struct stat status {};
     if (fd < 0 || fstat(fd, &status) != 0) {
         const int error = errno;
-        if (fd >= 0) close(fd);
+        if (fd >= 0) {
+            // Created, but not to be told from another file: taken back now.
+            close(fd);
+            unlink(new_path_);
+        }
         new_path_[0] = '\0';
         return fail(error);
     }
