@@ -179,18 +179,23 @@ bool is_host_path(const DosboxDrives& drives, const char* path) {
     return stat(first.text(), &status) == 0 && S_ISDIR(status.st_mode) && first.size() > 1;
 }
 
+// Where path lies in DOS as DOSBox sees it: the path as given (made
+// absolute from the logical working directory), through links inside a
+// mount, as DOSBox follows them; only where that lies outside every mount,
+// the path with its links resolved.
+bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlace& place,
+                           Message& problem) {
+    char logical[PATH_MAX];
+    if (!logical_path(path, logical, problem)) return false;
+    if (drives.holds(logical)) return drives.locate(logical, place, problem);
+    char physical[PATH_MAX];
+    return physical_path(path, physical, problem) && drives.locate(physical, place, problem);
+}
+
 }  // namespace
 
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem) {
-    char host_path[PATH_MAX];
-    if (!logical_path(".", host_path, problem)) return false;
-    if (!drives.locate(host_path, here, problem)) {
-        char physical[PATH_MAX];
-        if (!physical_path(".", physical, problem) || std::strcmp(physical, host_path) == 0 ||
-            !drives.locate(physical, here, problem)) {
-            return false;
-        }
-    }
+    if (!locate_as_dosbox_does(drives, ".", here, problem)) return false;
     const size_t depth = std::strlen(here.path);
     if (depth > kDosDirectoryLimit) {
         problem.clear().add("the working directory is too deep for DOS: ").add(here.drive);
@@ -215,19 +220,10 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path,
                  Message& problem) {
-    char host_path[PATH_MAX];
     static DosPlace place;
-    if (!logical_path(file, host_path, problem)) return false;
-    if (!drives.locate(host_path, place, problem)) {
-        // Outside every mount as given: the file may lie in one once its
-        // links are resolved.
-        char physical[PATH_MAX];
-        if (!physical_path(file, physical, problem) || !drives.locate(physical, place, problem)) {
-            return false;
-        }
-    }
+    if (!locate_as_dosbox_does(drives, file, place, problem)) return false;
     struct stat status {};
-    if (stat(host_path, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (stat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
         problem.clear().add(file).add(" is a folder; -f names a file");
         return false;
     }
