@@ -763,6 +763,17 @@ TEST_F(HostProgram, FollowsLinksInsideAMountAsDosboxDoes) {
     EXPECT_EQ(read_file(big + "/PICS/MENU/PROCESS.BAT"),
               launcher_script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\EXT\\PICS\\MENU"}));
 
+    // Inside a mount as given, the path is taken as given, even where its
+    // resolved form lies on another drive.
+    const std::string long_link = root_ + "/LongerLink";
+    ASSERT_EQ(symlink(big.c_str(), long_link.c_str()), 0);
+    result = run({"-m", "D:" + big, "-f", "../LongerLink/PICS/O.ANS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mklaunch: 'LongerLink" + std::string(kNotDosName));
+    result = run({"-m", "D:" + big, "-f", big + "/PICS/O.ANS"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script_path_), script({"D:", "cd \\PICS", "korvid O.ANS"}));
+
     // A $PWD that names another folder is not taken.
     result = run_program({MKLAUNCH_BINARY, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_,
                          {"HOME=" + home_, "PWD=" + linked});
