@@ -43,6 +43,7 @@ bool refuse_name(std::string_view name, Message& problem) {
 // The entries of a host folder whose name is name in any case, as DOSBox
 // looks names up: how many there are, and the first that is a folder.
 struct CaseMatches {
+    size_t parent_length = 0;  // of the folder looked in, before a match was appended
     size_t count = 0;
     bool folder_found = false;
     char first[NAME_MAX + 1] = "";  // the first entry matched, for a message
@@ -55,6 +56,7 @@ CaseMatches look_up(Message& folder, std::string_view name) {
     CaseMatches matches;
     FolderScan scan(folder.text());
     const size_t end = folder.size();
+    matches.parent_length = end;
     for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
         if (std::strlen(entry) != name.size() ||
             strncasecmp(entry, name.data(), name.size()) != 0) {
@@ -71,15 +73,17 @@ CaseMatches look_up(Message& folder, std::string_view name) {
     return matches;
 }
 
-// False, with the reason in problem, when two names in folder differ only
-// in case: DOSBox would open one of them for both.
-bool unique_in_case(const CaseMatches& matches, const char* folder, Message& problem) {
+// False, with the reason in problem, when two names in the folder that
+// look_up looked in (folder's text, up to the match it appended) differ
+// only in case: DOSBox would open one of them for both.
+bool unique_in_case(const CaseMatches& matches, const Message& folder, Message& problem) {
     if (matches.count < 2) return true;
     // In byte order, whatever order the folder lists them in.
     const bool in_order = std::strcmp(matches.first, matches.other) < 0;
     problem.clear().add('\'').add(in_order ? matches.first : matches.other).add("' and '");
     problem.add(in_order ? matches.other : matches.first);
-    problem.add("' in ").add(folder).add(" differ only in case, and DOSBox would open one of ");
+    problem.add("' in ").add(folder.text(), matches.parent_length);
+    problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;
 }
@@ -125,10 +129,8 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     const size_t dos_root = dos.size();
     bool unique = true;
     const auto enter = [&](std::string_view each) {
-        Message parent;
-        parent.add(folder.text());
         const CaseMatches matches = look_up(folder, each);
-        unique = unique_in_case(matches, parent.text(), problem);
+        unique = unique_in_case(matches, folder, problem);
         return unique && matches.folder_found;
     };
     if (dir.empty() || !is_path_separator(dir.front())) {
@@ -158,9 +160,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
         return false;
     });
     if (!walked || name.empty()) return unique;
-    Message parent;
-    parent.add(folder.text());
-    return unique_in_case(look_up(folder, name), parent.text(), problem);
+    return unique_in_case(look_up(folder, name), folder, problem);
 }
 
 // Whether a typed path is a host path rather than a DOS one: one that
@@ -209,12 +209,12 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
     static Message folder;
     folder.clear().add(drive.length == 0 ? "/" : drive.dir);
     return each_name(here.path, [&](std::string_view name) {
-        Message parent;
-        parent.add(folder.text());
         const CaseMatches matches = look_up(folder, name);
-        if (!matches.folder_found)
+        if (!unique_in_case(matches, folder, problem)) return false;
+        if (!matches.folder_found) {
             folder.add(folder.size() == 1 ? "" : "/").add(name.data(), name.size());
-        return unique_in_case(matches, parent.text(), problem);
+        }
+        return true;
     });
 }
 
