@@ -14,6 +14,10 @@ namespace {
 // The places of each DOSBox's own file on this system, at most.
 constexpr size_t kMaxPlaces = sizeof kDosboxPlaces / sizeof kDosboxPlaces[0];
 
+// How the refusal for want of a drive begins; what was looked at follows,
+// in parentheses.
+constexpr char kNoDrive[] = "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (";
+
 // What the run found at one place.
 struct Found {
     const DosboxPlace* place = nullptr;
@@ -39,7 +43,7 @@ bool refuse_several(const Found* found, const size_t* mounting, size_t mountings
 // The usage error for no drive known, naming each place looked at.
 bool refuse_none(const Found* found, size_t count) {
     Message problem;
-    problem.add("no DOSBox drive is known: name one with -m C:DIR or --conf FILE (");
+    problem.add(kNoDrive);
     if (home_folder() == nullptr) {
         problem.add("no home folder is known: HOME is not an absolute path, and the user ");
         problem.add("database gives none; ");
@@ -111,9 +115,8 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
     }
     if (!drives.empty()) return true;
     status = kUsageError;
-    return usage_error(
-        "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (no MOUNT line in "
-        "--conf's files)");
+    problem.clear().add(kNoDrive).add("no MOUNT line in --conf's files)");
+    return usage_error(problem.text());
 }
 
 }  // namespace mklaunch
