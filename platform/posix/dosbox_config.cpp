@@ -77,12 +77,13 @@ void warn(const MountSource& source, char letter, const char* what, const char* 
 }
 
 // The words of one MOUNT or IMGMOUNT line after its command word: the drive
-// and the folder or image, the drive -u unmounts, and its type (-t).
+// and the folder or image, the drive -u unmounts, and whether its type
+// (-t) is an overlay.
 struct MountLine {
     Message positional[2];
     size_t positionals = 0;
     char unmount = '\0';
-    Message type;
+    bool overlay = false;
 };
 
 // Reads words into line. False when an option lacks its value.
@@ -95,7 +96,7 @@ bool read_mount_line(Words& words, MountLine& line) {
             if (!is_unmount && !takes_value(word.text())) continue;
             if (!words.next(word)) return false;
             if (is_unmount && is_drive_word(word.text())) line.unmount = word.text()[0];
-            if (is_type) line.type.clear().add(word.text());
+            if (is_type) line.overlay = same_word(word.text(), "overlay");
         } else if (line.positionals < 2) {
             line.positional[line.positionals++].add(word.text());
         }
@@ -127,7 +128,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
     const char letter = static_cast<char>(line.positional[0].text()[0] & ~0x20);
     const char* dir = line.positional[1].text();
-    const bool overlay = same_word(line.type.text(), "overlay");
+    const bool overlay = line.overlay;
     const DosboxDrives::Drive& existing = *drives.drive(letter);
     if (overlay && dosbox != Dosbox::k074) {
         // The newer builds then write the drive's new and changed files into
