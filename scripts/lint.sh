@@ -40,4 +40,4 @@ tidy build-fuzz "${fuzz_units[@]}"
 echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++17 --library=googletest \
     --error-exitcode=1 --inline-suppr --quiet -I . --suppress=missingIncludeSystem \
-    pathsplit launcher platform tests fuzz
+    pathsplit launcher dosbox host program platform tests fuzz

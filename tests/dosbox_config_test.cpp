@@ -1,19 +1,14 @@
-#include "platform/posix/dosbox_config.h"
+#include "dosbox/dosbox_config.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <string>
 
+#include "platform/fake/fake_host.h"
 #include "tests/support/mount_rows.h"
-#include "tests/support/scratch.h"
 
 namespace mklaunch {
 namespace {
-
-using testing::ScratchDir;
 
 // The drives as one line: "C=DIR@LINE" for a folder, "D=image@LINE",
 // "E=relative:DIR@LINE", separated by blanks.
@@ -32,49 +27,30 @@ std::string described(const DosboxDrives& drives) {
     return text;
 }
 
+// A home folder that holds the folders the lines mount, in memory.
 class DosboxConfig : public ::testing::Test {
-public:
-    DosboxConfig(const DosboxConfig&) = delete;
-    DosboxConfig& operator=(const DosboxConfig&) = delete;
-    DosboxConfig(DosboxConfig&&) = delete;
-    DosboxConfig& operator=(DosboxConfig&&) = delete;
-
 protected:
     DosboxConfig() {
-        testing::make_dirs(dos_);
-        testing::make_dirs(scratch_.path() + "/my dos");
-        testing::make_dirs(scratch_.path() + "/CD");
-        const char* home = getenv("HOME");
-        if (home != nullptr) old_home_ = home;
-        setenv("HOME", scratch_.path().c_str(), 1);
-    }
-    ~DosboxConfig() override {
-        if (old_home_.empty()) {
-            unsetenv("HOME");
-        } else {
-            setenv("HOME", old_home_.c_str(), 1);
+        fake_host::reset();
+        fake_host::set_home(home_);
+        for (const char* name : {"dos", "my dos", "CD", "A", "B", "S S"}) {
+            fake_host::add_folder(home_ + "/" + name);
         }
     }
 
-    ScratchDir scratch_;
-    const std::string dos_ = scratch_.path() + "/dos";
-    std::string old_home_;
+    const std::string home_ = "/home/ann";
+    const std::string dos_ = home_ + "/dos";
 };
 
 // The folders that DOSBox reads each row as mounting, by name ("C=A").
 TEST_F(DosboxConfig, ReadsTheLinesAsDosboxDoes) {
-    testing::make_dirs(scratch_.path() + "/A");
-    testing::make_dirs(scratch_.path() + "/B");
-    testing::make_dirs(scratch_.path() + "/S S");
     for (const testing::MountRow& row : testing::mount_rows()) {
         SCOPED_TRACE(row.what);
         DosboxDrives drives;
         Message problem;
-        ::testing::internal::CaptureStderr();  // the warnings have a test of their own
-        EXPECT_TRUE(apply_dosbox_config(testing::filled_in(row.text, scratch_.path()),
-                                        "dosbox.conf", drives, problem))
+        EXPECT_TRUE(apply_dosbox_config(testing::filled_in(row.text, home_), "dosbox.conf", drives,
+                                        problem))
             << problem.text();
-        ::testing::internal::GetCapturedStderr();
         std::string mounted;
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             const DosboxDrives::Drive& drive = *drives.drive(letter);
@@ -114,9 +90,7 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
         SCOPED_TRACE(c.what);
         DosboxDrives drives;
         Message problem;
-        ::testing::internal::CaptureStderr();
         EXPECT_TRUE(apply_dosbox_config(c.text, "dosbox.conf", drives, problem)) << problem.text();
-        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(described(drives), c.expected);
         EXPECT_EQ(drives.empty(), c.expected.empty());
     }
@@ -135,11 +109,10 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
 TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
     DosboxDrives drives;
     Message problem;
-    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ +
                                         "\n\xEF\xBB\xBF[autoexec]\nmount d " + dos_ + "\n",
                                     "my.conf", drives, problem));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(fake_host::standard_error(),
               "mklaunch: warning: my.conf:3: drive C: is already mounted (from my.conf:2), "
               "which DOSBox keeps\n"
               "mklaunch: warning: my.conf:4: a byte order mark (BOM) before [autoexec] hides "
@@ -149,25 +122,28 @@ TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
 }
 
 TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
-    const std::string file = scratch_.path() + "/dosbox.conf";
-    testing::write_file(file, "[autoexec]\nmount c ~/dos\n");
+    const std::string file = home_ + "/dosbox.conf";
+    fake_host::add_file(file, "[autoexec]\nmount c ~/dos\n");
     DosboxDrives drives;
     Message problem;
-    ASSERT_TRUE(read_dosbox_config(file.c_str(), drives, problem)) << problem.text();
+    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
+        << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
 
-    const std::string missing = scratch_.path() + "/none.conf";
-    EXPECT_FALSE(read_dosbox_config(missing.c_str(), drives, problem));
+    const std::string missing = home_ + "/none.conf";
+    EXPECT_EQ(read_dosbox_config(missing.c_str(), drives, problem), ConfigRead::kMissing);
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + missing + ": No such file or directory");
-    EXPECT_EQ(errno, ENOENT);
+    // A line the reader cannot take refuses the file; it is there.
+    fake_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
+    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
 }
 
 // A folder word longer than a message holds would be cut into another
 // folder (".../REAL" and thousands of slashes, then "/SUB", cut in the
 // slashes, is .../REAL): the line is refused whole, naming it.
 TEST_F(DosboxConfig, RefusesAFolderTooLongToHoldWhole) {
-    testing::make_dirs(dos_ + "/REAL/SUB");
+    fake_host::add_folder(dos_ + "/REAL/SUB");
     const std::string folder = dos_ + "/REAL" + std::string(9000, '/') + "SUB";
     DosboxDrives drives;
     Message problem;
@@ -178,28 +154,38 @@ TEST_F(DosboxConfig, RefusesAFolderTooLongToHoldWhole) {
     EXPECT_TRUE(drives.empty());
 }
 
-// Only a regular file is read, and /dev/null as an empty one, and nothing
-// is waited on; a configuration of exactly the size limit is read whole.
-TEST_F(DosboxConfig, ReadsOnlyFilesAndNeverWaits) {
-    const std::string fifo = scratch_.path() + "/fifo.conf";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    DosboxDrives drives;
-    Message problem;
-    EXPECT_FALSE(read_dosbox_config(fifo.c_str(), drives, problem));
-    EXPECT_EQ(std::string(problem.text()),
-              "cannot read " + fifo + ": a FIFO, not a DOSBox configuration file");
-    EXPECT_FALSE(read_dosbox_config(dos_.c_str(), drives, problem));
-    EXPECT_EQ(std::string(problem.text()),
-              "cannot read " + dos_ + ": a folder, not a DOSBox configuration file");
+// Only a regular file is read, and nothing else is opened; a
+// configuration of exactly the size limit is read whole.
+TEST_F(DosboxConfig, ReadsOnlyFiles) {
+    const struct {
+        FileKind kind;
+        const char* name;
+    } kinds[] = {{FileKind::kFifo, "a FIFO"},
+                 {FileKind::kFolder, "a folder"},
+                 {FileKind::kDevice, "a character device"},
+                 {FileKind::kSocket, "a socket"}};
+    for (const auto& each : kinds) {
+        SCOPED_TRACE(each.name);
+        const std::string path = home_ + "/other.conf";
+        fake_host::add_node(path, each.kind);
+        DosboxDrives drives;
+        Message problem;
+        EXPECT_EQ(read_dosbox_config(path.c_str(), drives, problem), ConfigRead::kRefused);
+        EXPECT_EQ(std::string(problem.text()),
+                  "cannot read " + path + ": " + each.name + ", not a DOSBox configuration file");
+    }
 
     constexpr size_t kLimit = size_t{1} << 20;
     const std::string line = "[autoexec]\nmount c " + dos_ + "\n";
-    const std::string file = scratch_.path() + "/big.conf";
-    testing::write_file(file, line + std::string(kLimit - line.size(), '#'));
-    ASSERT_TRUE(read_dosbox_config(file.c_str(), drives, problem)) << problem.text();
+    const std::string file = home_ + "/big.conf";
+    fake_host::add_file(file, line + std::string(kLimit - line.size(), '#'));
+    DosboxDrives drives;
+    Message problem;
+    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
+        << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
-    testing::write_file(file, line + std::string(kLimit - line.size() + 1, '#'));
-    EXPECT_FALSE(read_dosbox_config(file.c_str(), drives, problem));
+    fake_host::add_file(file, line + std::string(kLimit - line.size() + 1, '#'));
+    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + file + ": larger than a DOSBox configuration");
 }

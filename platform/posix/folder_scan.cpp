@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,20 +47,6 @@ const char* FolderScan::next() {
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return name;
     }
     return nullptr;
-}
-
-bool find_in_any_case(const char* folder, const char* name, size_t length, char* found,
-                      int& error) {
-    FolderScan scan(folder);
-    bool any = false;
-    for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
-        if (std::strlen(entry) != length || strncasecmp(entry, name, length) != 0) continue;
-        std::memcpy(found, entry, length + 1);
-        any = true;
-        if (std::strncmp(entry, name, length) == 0) break;
-    }
-    error = scan.error();
-    return error == 0 && any;
 }
 
 }  // namespace mklaunch

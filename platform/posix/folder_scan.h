@@ -33,12 +33,6 @@ private:
     alignas(8) char buffer_[8192];
 };
 
-// The entry of folder whose name is name in any case, as DOSBox looks names
-// up: the one spelled exactly so where there is one, else the first other.
-// Its name goes to found (NAME_MAX + 1 bytes); false when there is none.
-// error is set, and false returned, when the folder cannot be listed.
-bool find_in_any_case(const char* folder, const char* name, size_t length, char* found, int& error);
-
 }  // namespace mklaunch
 
 #endif

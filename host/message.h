@@ -1,10 +1,11 @@
 // A message for the user, built from pieces without printf; what does not
 // fit is cut, and cut_short() says so.
-#ifndef MKLAUNCH_PLATFORM_POSIX_MESSAGE_H
-#define MKLAUNCH_PLATFORM_POSIX_MESSAGE_H
+#ifndef MKLAUNCH_HOST_MESSAGE_H
+#define MKLAUNCH_HOST_MESSAGE_H
 
-#include <limits.h>
 #include <stddef.h>
+
+#include "host/host.h"
 
 namespace mklaunch {
 
@@ -14,6 +15,10 @@ public:
     Message& add(const char* piece);
     Message& add(char c) { return add(&c, 1); }
     Message& add_number(size_t number);
+
+    // Adds the system's text for error.
+    Message& add_error(int error) { return add(host::error_text(error)); }
+    Message& add_error(Condition condition) { return add_error(host::error_for(condition)); }
 
     // Starts again with nothing.
     Message& clear() { return cut(0); }
@@ -32,7 +37,7 @@ public:
     [[nodiscard]] bool cut_short() const { return cut_short_; }
 
 private:
-    char text_[2 * PATH_MAX + 200] = {};
+    char text_[2 * kHostPathMax + 200] = {};
     size_t size_ = 0;
     bool cut_short_ = false;
 };

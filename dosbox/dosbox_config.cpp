@@ -1,16 +1,10 @@
-#include "platform/posix/dosbox_config.h"
-
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "dosbox/dosbox_config.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 
-#include "platform/posix/text_view.h"
+#include "host/text.h"
 
 namespace mklaunch {
 namespace {
@@ -51,8 +45,8 @@ private:
     bool too_long_ = false;
 };
 
-bool same_word(const char* word, const char* wanted) {
-    return strcasecmp(word, wanted) == 0;
+bool same_word(std::string_view word, std::string_view wanted) {
+    return same_ignoring_case(word, wanted);
 }
 
 // The options of MOUNT and IMGMOUNT that take a value ("-t cdrom",
@@ -168,7 +162,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         drives.mount_unusable(letter, dir, source, refusal, false);
         return;
     }
-    if (dir[0] != '/' && dir[0] != '~') {
+    if (host::root_length(dir) == 0 && dir[0] != '~') {
         drives.mount_unusable(letter, dir, source,
                               "a folder relative to wherever DOSBox starts, which the run cannot "
                               "know; name it with -m",
@@ -185,11 +179,11 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
 // Whether command, the first word of a line, is the program named: as
 // typed at the prompt, with its extension, or from DOSBox's own drive
 // ("z:\mount.com").
-bool names_program(const char* command, const char* program) {
-    if ((command[0] | 0x20) == 'z' && command[1] == ':' && command[2] == '\\') command += 3;
-    const size_t length = std::strlen(program);
-    return strncasecmp(command, program, length) == 0 &&
-           (command[length] == '\0' || strcasecmp(command + length, ".com") == 0);
+bool names_program(std::string_view command, std::string_view program) {
+    if (same_ignoring_case(first_of(command, 3), "z:\\")) command.remove_prefix(3);
+    return same_ignoring_case(command, program) ||
+           (same_ignoring_case(first_of(command, program.size()), program) &&
+            same_ignoring_case(after(command, program.size()), ".com"));
 }
 
 // One line of the [autoexec] section. False, with the reason in problem,
@@ -234,12 +228,12 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
         const size_t close = line.find(']');
         if (line.front() == '[' && close != std::string_view::npos) {
             const std::string_view name = first_of(after(line, 1), close - 1);
-            in_autoexec = name.size() == 8 && strncasecmp(name.data(), "autoexec", 8) == 0;
+            in_autoexec = same_ignoring_case(name, "autoexec");
             continue;
         }
         const std::string_view after_mark = after(line, 3);
-        if (first_of(line, 3) == "\xEF\xBB\xBF" && after_mark.size() >= 10 &&
-            strncasecmp(after_mark.data(), "[autoexec]", 10) == 0) {
+        if (first_of(line, 3) == "\xEF\xBB\xBF" &&
+            same_ignoring_case(first_of(after_mark, 10), "[autoexec]")) {
             Message warning;
             add_source(warning.add("warning: "), source);
             warning.add(": a byte order mark (BOM) before [autoexec] hides the section from ");
@@ -256,67 +250,54 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
 namespace {
 
 // What a file that is no configuration is, for the refusal.
-const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISCHR(mode)) return "a character device";
-    return "not a regular file";
-}
-
-// Whether status is that of /dev/null, which reads as an empty file.
-bool is_dev_null(const struct stat& status) {
-    struct stat null {};
-    return S_ISCHR(status.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           status.st_rdev == null.st_rdev;
+const char* kind_name(FileKind kind) {
+    switch (kind) {
+        case FileKind::kFolder:
+            return "a folder";
+        case FileKind::kDevice:
+            return "a character device";
+        case FileKind::kFifo:
+            return "a FIFO";
+        case FileKind::kSocket:
+            return "a socket";
+        case FileKind::kBlockDevice:
+            return "a block device";
+        default:
+            return "not a regular file";
+    }
 }
 
 }  // namespace
 
-bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem, Dosbox dosbox) {
+ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
+                              Dosbox dosbox) {
     // DOSBox's own files are a few kilobytes; this is room to spare. One
     // byte more tells a file of exactly the limit from a longer one.
     constexpr size_t kLimit = size_t{1} << 20;
     static char text[kLimit + 1];
-    // Opened without blocking, so that a FIFO with no writer is refused
-    // rather than waited on.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
-    const int fd = open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0 || fstat(fd, &status) != 0) {
-        problem.clear().add("cannot read ").add(file).add(": ").add(std::strerror(errno));
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        close(fd);
-        if (is_dev_null(status)) return true;  // an empty configuration
-        problem.clear().add("cannot read ").add(file).add(": ").add(kind_of(status.st_mode));
-        problem.add(", not a DOSBox configuration file");
-        errno = EINVAL;
-        return false;
-    }
     size_t size = 0;
-    ssize_t got = 0;
-    while (size < sizeof text && (got = read(fd, text + size, sizeof text - size)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        size += static_cast<size_t>(got);
-    }
-    const int error = got < 0 ? errno : 0;
-    close(fd);
-    if (error != 0 || size > kLimit) {
+    FileKind kind = FileKind::kRegular;
+    int error = 0;
+    if (!host::read_file(file, text, sizeof text, size, kind, error)) {
+        if (kind == FileKind::kMissing) {
+            problem.clear().add("cannot read ").add(file).add(": ").add_error(error);
+            return ConfigRead::kMissing;
+        }
         problem.clear().add("cannot read ").add(file).add(": ");
-        problem.add(error != 0 ? std::strerror(error) : "larger than a DOSBox configuration");
-        errno = error != 0 ? error : EFBIG;
-        return false;
+        if (kind == FileKind::kRegular) {
+            problem.add_error(error);
+        } else {
+            problem.add(kind_name(kind)).add(", not a DOSBox configuration file");
+        }
+        return ConfigRead::kRefused;
     }
-    if (apply_dosbox_config(std::string_view(text, size), file, drives, problem, dosbox)) {
-        return true;
+    if (size > kLimit) {
+        problem.clear().add("cannot read ").add(file).add(": larger than a DOSBox configuration");
+        return ConfigRead::kRefused;
     }
-    errno = EINVAL;  // whatever a lookup on the way left there, not ENOENT
-    return false;
+    return apply_dosbox_config(std::string_view(text, size), file, drives, problem, dosbox)
+               ? ConfigRead::kApplied
+               : ConfigRead::kRefused;
 }
 
 }  // namespace mklaunch

@@ -1,9 +1,9 @@
 // Why the script refuses a target or a working directory, in words that
 // name what is refused and where it is.
-#ifndef MKLAUNCH_PLATFORM_POSIX_REFUSAL_H
-#define MKLAUNCH_PLATFORM_POSIX_REFUSAL_H
+#ifndef MKLAUNCH_PROGRAM_REFUSAL_H
+#define MKLAUNCH_PROGRAM_REFUSAL_H
 
-#include "platform/posix/message.h"
+#include "host/message.h"
 
 namespace mklaunch {
 

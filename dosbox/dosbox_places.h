@@ -1,23 +1,14 @@
 // Where each DOSBox build keeps the user's own configuration, on each host
 // system, and which of those files this system has.
-#ifndef MKLAUNCH_PLATFORM_POSIX_DOSBOX_PLACES_H
-#define MKLAUNCH_PLATFORM_POSIX_DOSBOX_PLACES_H
+#ifndef MKLAUNCH_DOSBOX_DOSBOX_PLACES_H
+#define MKLAUNCH_DOSBOX_DOSBOX_PLACES_H
 
-#include <limits.h>
 #include <stddef.h>
 
-#include "platform/posix/dosbox_config.h"
+#include "dosbox/dosbox_config.h"
+#include "host/host.h"
 
 namespace mklaunch {
-
-enum class HostSystem { kLinux, kWindows, kMacOs };
-
-// The folder a place is below.
-enum class PlaceBase {
-    kHome,          // the home folder
-    kConfigHome,    // $XDG_CONFIG_HOME where absolute, else ~/.config
-    kLocalAppData,  // Windows' local application data
-};
 
 struct DosboxPlace {
     HostSystem system;
@@ -48,9 +39,6 @@ constexpr DosboxPlace kDosboxPlaces[] = {
      "Library/Preferences/DOSBox-X/dosbox-x-*.conf"},
 };
 
-// The system this program is built for.
-constexpr HostSystem kThisSystem = HostSystem::kLinux;
-
 // What a DOSBox is called in messages.
 const char* dosbox_name(Dosbox dosbox);
 
@@ -61,7 +49,7 @@ bool dosbox_named(const char* option, Dosbox& dosbox);
 // highest version present for a '*'. False when its base is not known
 // (no home folder) or no versioned file is present; out then holds the
 // place as a pattern, for a message.
-bool resolve_place(const DosboxPlace& place, char (&out)[PATH_MAX]);
+bool resolve_place(const DosboxPlace& place, HostPath& out);
 
 }  // namespace mklaunch
 

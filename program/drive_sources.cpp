@@ -1,12 +1,10 @@
-#include "platform/posix/drive_sources.h"
+#include "program/drive_sources.h"
 
-#include <cerrno>
-
+#include "dosbox/dosbox_config.h"
+#include "dosbox/dosbox_places.h"
+#include "host/host.h"
+#include "host/message.h"
 #include "launcher/run.h"
-#include "platform/posix/dosbox_config.h"
-#include "platform/posix/dosbox_places.h"
-#include "platform/posix/home.h"
-#include "platform/posix/message.h"
 
 namespace mklaunch {
 namespace {
@@ -21,7 +19,7 @@ constexpr char kNoDrive[] = "no DOSBox drive is known: name one with -m C:DIR or
 // What the run found at one place.
 struct Found {
     const DosboxPlace* place = nullptr;
-    char path[PATH_MAX] = {};
+    HostPath path = {};
     bool exists = false;
 };
 
@@ -44,9 +42,9 @@ bool refuse_several(const Found* found, const size_t* mounting, size_t mountings
 bool refuse_none(const Found* found, size_t count) {
     Message problem;
     problem.add(kNoDrive);
-    if (home_folder() == nullptr) {
-        problem.add("no home folder is known: HOME is not an absolute path, and the user ");
-        problem.add("database gives none; ");
+    const char* no_home = nullptr;
+    if (host::home_folder(no_home) == nullptr) {
+        problem.add("no home folder is known: ").add(no_home).add("; ");
     }
     problem.add("looked for DOSBox's own configuration at");
     for (size_t i = 0; i < count; ++i) {
@@ -70,14 +68,16 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
     size_t mounting[kMaxPlaces] = {};
     size_t mountings = 0;
     for (const DosboxPlace& place : kDosboxPlaces) {
-        if (place.system != kThisSystem || (wanted != nullptr && place.dosbox != *wanted)) continue;
+        if (place.system != host::system() || (wanted != nullptr && place.dosbox != *wanted))
+            continue;
         Found& here = found[count++];
         here.place = &place;
         if (!resolve_place(place, here.path)) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
         if (mountings > 0) into.clear();
-        if (!read_dosbox_config(here.path, into, problem, place.dosbox)) {
-            if (errno == ENOENT) continue;
+        const ConfigRead read = read_dosbox_config(here.path, into, problem, place.dosbox);
+        if (read == ConfigRead::kMissing) continue;
+        if (read == ConfigRead::kRefused) {
             status = kScriptNotWritten;
             problem.say();
             return false;
@@ -101,7 +101,8 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
         return read_own_configuration(named ? &dosbox : nullptr, drives, status);
     }
     for (size_t i = 0; i < options.config_count; ++i) {
-        if (!read_dosbox_config(options.configs[i], drives, problem, dosbox)) {
+        if (read_dosbox_config(options.configs[i], drives, problem, dosbox) !=
+            ConfigRead::kApplied) {
             problem.say();
             return false;
         }

@@ -1,10 +1,10 @@
 // Where a run's drives come from: the user's own DOSBox configuration, the
 // files given with --conf, and -m.
-#ifndef MKLAUNCH_PLATFORM_POSIX_DRIVE_SOURCES_H
-#define MKLAUNCH_PLATFORM_POSIX_DRIVE_SOURCES_H
+#ifndef MKLAUNCH_PROGRAM_DRIVE_SOURCES_H
+#define MKLAUNCH_PROGRAM_DRIVE_SOURCES_H
 
-#include "platform/posix/dosbox_drives.h"
-#include "platform/posix/options.h"
+#include "dosbox/dosbox_drives.h"
+#include "program/options.h"
 
 namespace mklaunch {
 

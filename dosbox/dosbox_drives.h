@@ -1,14 +1,15 @@
 // The host's folders as DOSBox shows them: each mounted folder a drive,
 // and each name below it under its DOS 8.3 form.
-#ifndef MKLAUNCH_PLATFORM_POSIX_DOSBOX_DRIVES_H
-#define MKLAUNCH_PLATFORM_POSIX_DOSBOX_DRIVES_H
+#ifndef MKLAUNCH_DOSBOX_DOSBOX_DRIVES_H
+#define MKLAUNCH_DOSBOX_DOSBOX_DRIVES_H
 
-#include <limits.h>
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/posix/message.h"
-#include "platform/posix/options.h"
+#include "dosbox/dos_names.h"
+#include "host/host.h"
+#include "host/message.h"
+#include "launcher/script.h"
 
 namespace mklaunch {
 
@@ -16,34 +17,8 @@ namespace mklaunch {
 // without a leading '\' ("MENU\SUB", empty at the root).
 struct DosPlace {
     char drive = '\0';
-    char path[PATH_MAX] = {};
+    char path[kHostPathMax] = {};
 };
-
-// Whether name is one that DOSBox shows as it is, a DOS 8.3 name: one to
-// eight characters, then optionally a dot and one to three more, none of
-// them a blank, a control character or one of " * + , . / : ; < = > ? [ \ ] |.
-// Case does not matter.
-bool is_dos_name(const char* name, size_t length);
-
-// Sets problem to why a name that is not a DOS 8.3 name cannot be used.
-void refuse_long_name(const char* name, size_t length, Message& problem);
-
-// Whether name is one a script can give DOSBox for a host file or folder:
-// a DOS 8.3 name, of bytes up to 0x7F (DOSBox opens no host name with
-// others), and not a DOS device's, with any extension (DOSBox would open
-// the device). False, with the reason in problem, when not.
-bool check_dos_name(const char* name, size_t length, Message& problem);
-
-// The physical form of path (absolute, or relative to the working
-// directory) in out: its existing part with every symbolic link resolved,
-// and the rest, which need not exist, with "." and ".." applied to it.
-bool physical_path(const char* path, char (&out)[PATH_MAX], Message& problem);
-
-// The logical form of path, as a shell shows it and DOSBox follows it: made
-// absolute from the working directory as the shell's cd left it ($PWD,
-// where that names the working directory), with "." and ".." applied to
-// the names as written, links kept.
-bool logical_path(const char* path, char (&out)[PATH_MAX], Message& problem);
 
 // Where a drive was named: a line of a DOSBox configuration file, or -m.
 struct MountSource {
@@ -65,9 +40,9 @@ public:
 
     struct Drive {
         Kind kind = Kind::kNone;
-        char dir[PATH_MAX] = {};      // the physical folder, or the folder as written
-        size_t length = 0;            // of a physical folder, 0 for the root
-        char logical[PATH_MAX] = {};  // a folder as written, absolute, links kept
+        char dir[kHostPathMax] = {};      // the physical folder, or the folder as written
+        size_t length = 0;                // of a physical folder (folder_length)
+        char logical[kHostPathMax] = {};  // a folder as written, absolute, links kept
         size_t logical_length = 0;
         MountSource source;
         char reason[200] = {};   // why an unusable drive cannot be used
@@ -100,7 +75,7 @@ public:
     // a letter.
     [[nodiscard]] const Drive* drive(char letter) const;
 
-    // Where host_path (absolute) lies in DOS: below the deepest usable mount
+    // Where host_path (absolute, in the one form) lies in DOS: below the deepest usable mount
     // that holds it, its logical folder or its physical one, every name one
     // that check_dos_name takes.
     bool locate(const char* host_path, DosPlace& place, Message& problem) const;

@@ -1,4 +1,4 @@
-#include "platform/posix/dosbox_places.h"
+#include "dosbox/dosbox_places.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/posix/folder_scan.h"
-#include "platform/posix/home.h"
-#include "platform/posix/message.h"
-#include "platform/posix/text_view.h"
+#include "host/host_path.h"
+#include "host/listing.h"
+#include "host/message.h"
+#include "host/text.h"
 
 namespace mklaunch {
 namespace {
@@ -28,24 +28,6 @@ bool higher_version(const char* a, const char* b) {
         b = b_end + (*b_end == '.' ? 1 : 0);
     }
     return false;
-}
-
-// The base folder of a place; null when it is not known.
-const char* base_folder(PlaceBase base, Message& scratch) {
-    const char* home = home_folder();
-    switch (base) {
-        case PlaceBase::kHome:
-            return home;
-        case PlaceBase::kConfigHome: {
-            const char* config = std::getenv("XDG_CONFIG_HOME");
-            if (config != nullptr && config[0] == '/') return config;
-            if (home == nullptr) return nullptr;
-            return scratch.clear().add(home).add("/.config").text();
-        }
-        case PlaceBase::kLocalAppData:
-            return nullptr;  // a Windows folder
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -82,47 +64,60 @@ bool dosbox_named(const char* option, Dosbox& dosbox) {
     return true;
 }
 
-bool resolve_place(const DosboxPlace& place, char (&out)[PATH_MAX]) {
-    Message scratch;
-    const char* base = base_folder(place.base, scratch);
-    Message path;
-    path.add(base != nullptr ? base : "~").add('/').add(place.path);
-    const bool fits = !path.cut_short() && path.size() < sizeof out;
-    std::memcpy(out, path.text(), fits ? path.size() + 1 : 1);
-    if (!fits) out[0] = '\0';
-    const char* star = std::strchr(out, '*');
-    if (base == nullptr || !fits) return false;
-    if (star == nullptr) return true;
+namespace {
 
-    // The highest version of the files that match around the '*'.
-    char* slash = std::strrchr(out, '/');
-    const std::string_view prefix(slash + 1, static_cast<size_t>(star - slash - 1));
-    const std::string_view suffix(star + 1);
-    *slash = '\0';
-    FolderScan scan(out);
-    *slash = '/';
-    char best[NAME_MAX + 1] = "";
-    char best_version[NAME_MAX + 1] = "";
-    for (const char* name = scan.next(); name != nullptr; name = scan.next()) {
-        const std::string_view entry(name);
+// The highest version of the files in folder whose names are prefix, a
+// version and suffix, chosen as the listing goes by.
+struct Versions {
+    std::string_view prefix;
+    std::string_view suffix;
+    char best[kHostNameMax] = "";
+    char best_version[kHostNameMax] = "";
+
+    bool take(std::string_view entry) {
         if (entry.size() <= prefix.size() + suffix.size() ||
             first_of(entry, prefix.size()) != prefix ||
             after(entry, entry.size() - suffix.size()) != suffix) {
-            continue;
+            return true;
         }
-        char version[NAME_MAX + 1];
+        char version[kHostNameMax];
         const size_t version_length = entry.size() - prefix.size() - suffix.size();
-        std::memcpy(version, name + prefix.size(), version_length);
+        std::memcpy(version, entry.data() + prefix.size(), version_length);
         version[version_length] = '\0';
         if (best[0] == '\0' || higher_version(version, best_version)) {
-            std::memcpy(best, name, entry.size() + 1);
+            std::memcpy(best, entry.data(), entry.size() + 1);
             std::memcpy(best_version, version, version_length + 1);
         }
+        return true;
     }
-    if (best[0] == '\0') return false;
-    const size_t folder_length = static_cast<size_t>(slash - out) + 1;
-    if (folder_length + std::strlen(best) >= sizeof out) return false;
-    std::memcpy(out + folder_length, best, std::strlen(best) + 1);
+};
+
+}  // namespace
+
+bool resolve_place(const DosboxPlace& place, HostPath& out) {
+    const char* base = host::place_base(place.base);
+    Message path;
+    path.add(base != nullptr ? base : "~").add('/').add(place.path);
+    const bool fits = !path.cut_short() && copy_path(out, path.text());
+    if (!fits) out[0] = '\0';
+    if (base == nullptr || !fits) return false;
+    char* star = std::strchr(out, '*');
+    if (star == nullptr) return true;
+
+    char* slash = std::strrchr(out, '/');
+    Versions versions;
+    versions.prefix = std::string_view(slash + 1, static_cast<size_t>(star - slash - 1));
+    versions.suffix = std::string_view(star + 1);
+    *slash = '\0';
+    // A folder that cannot be listed has no version to offer.
+    int error = 0;
+    auto take = [&versions](const char* name) { return versions.take(name); };
+    static_cast<void>(for_each_name(out, take, error));
+    *slash = '/';
+    if (versions.best[0] == '\0') return false;
+    const size_t name_at = static_cast<size_t>(slash - out) + 1;
+    if (name_at + std::strlen(versions.best) >= sizeof out) return false;
+    std::memcpy(out + name_at, versions.best, std::strlen(versions.best) + 1);
     return true;
 }
 

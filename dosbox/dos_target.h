@@ -1,12 +1,12 @@
 // The target as DOSBox will find it: a host file turned into its DOS path,
 // or a typed DOS path checked against the drives before it is written.
-#ifndef MKLAUNCH_PLATFORM_POSIX_DOS_TARGET_H
-#define MKLAUNCH_PLATFORM_POSIX_DOS_TARGET_H
+#ifndef MKLAUNCH_DOSBOX_DOS_TARGET_H
+#define MKLAUNCH_DOSBOX_DOS_TARGET_H
 
 #include <stddef.h>
 
-#include "platform/posix/dosbox_drives.h"
-#include "platform/posix/message.h"
+#include "dosbox/dosbox_drives.h"
+#include "host/message.h"
 
 namespace mklaunch {
 

@@ -1,6 +1,6 @@
 // The host program's command line.
-#ifndef MKLAUNCH_PLATFORM_POSIX_OPTIONS_H
-#define MKLAUNCH_PLATFORM_POSIX_OPTIONS_H
+#ifndef MKLAUNCH_PROGRAM_OPTIONS_H
+#define MKLAUNCH_PROGRAM_OPTIONS_H
 
 #include <stddef.h>
 

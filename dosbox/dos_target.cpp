@@ -1,15 +1,13 @@
-#include "platform/posix/dos_target.h"
-
-#include <strings.h>
-#include <sys/stat.h>
+#include "dosbox/dos_target.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "host/host_path.h"
+#include "host/listing.h"
+#include "host/text.h"
 #include "pathsplit/path_split.h"
-#include "platform/posix/folder_scan.h"
-#include "platform/posix/text_view.h"
 
 namespace mklaunch {
 namespace {
@@ -40,49 +38,34 @@ bool refuse_name(std::string_view name, Message& problem) {
     return false;
 }
 
-// The entries of a host folder whose name is name in any case, as DOSBox
-// looks names up: how many there are, and the first that is a folder.
-struct CaseMatches {
-    size_t parent_length = 0;  // of the folder looked in, before a match was appended
-    size_t count = 0;
-    bool folder_found = false;
-    char first[NAME_MAX + 1] = "";  // the first entry matched, for a message
-    char other[NAME_MAX + 1] = "";  // a second one
-};
-
-// Looks name up in folder, and where one of the matches is a folder,
-// appends its name to folder.
-CaseMatches look_up(Message& folder, std::string_view name) {
-    CaseMatches matches;
-    FolderScan scan(folder.text());
-    const size_t end = folder.size();
-    matches.parent_length = end;
-    for (const char* entry = scan.next(); entry != nullptr; entry = scan.next()) {
-        if (std::strlen(entry) != name.size() ||
-            strncasecmp(entry, name.data(), name.size()) != 0) {
-            continue;
-        }
-        std::memcpy(matches.count == 0 ? matches.first : matches.other, entry, name.size() + 1);
-        ++matches.count;
-        if (matches.folder_found) continue;
-        folder.cut(end).add(end == 1 ? "" : "/").add(entry);
-        struct stat status {};
-        matches.folder_found = stat(folder.text(), &status) == 0 && S_ISDIR(status.st_mode);
-        if (!matches.folder_found) folder.cut(end);
-    }
-    return matches;
+// Looks name up in folder, as DOSBox looks names up, into matches; where
+// the one match is a folder, appends its name to folder. A folder that
+// cannot be listed shows no match: DOSBox finds nothing in it either.
+void look_up(HostPath& folder, std::string_view name, CaseMatches& matches) {
+    int error = 0;
+    if (!find_in_any_case(folder, name, matches, error)) matches = CaseMatches{};
+    if (matches.count != 1) return;
+    const size_t end = std::strlen(folder);
+    if (!append_name(folder, matches.first)) return;
+    if (host::kind_of(folder, true) != FileKind::kFolder) folder[end] = '\0';
 }
 
-// False, with the reason in problem, when two names in the folder that
-// look_up looked in (folder's text, up to the match it appended) differ
-// only in case: DOSBox would open one of them for both.
-bool unique_in_case(const CaseMatches& matches, const Message& folder, Message& problem) {
+// Whether look_up appended a folder to the folder of parent_length bytes.
+bool entered(const HostPath& folder, size_t parent_length) {
+    return folder[parent_length] != '\0';
+}
+
+// False, with the reason in problem, when two names in the folder of
+// parent_length bytes differ only in case: DOSBox would open one of them
+// for both.
+bool unique_in_case(const CaseMatches& matches, const HostPath& folder, size_t parent_length,
+                    Message& problem) {
     if (matches.count < 2) return true;
     // In byte order, whatever order the folder lists them in.
-    const bool in_order = std::strcmp(matches.first, matches.other) < 0;
-    problem.clear().add('\'').add(in_order ? matches.first : matches.other).add("' and '");
-    problem.add(in_order ? matches.other : matches.first);
-    problem.add("' in ").add(folder.text(), matches.parent_length);
+    const bool in_order = std::strcmp(matches.first, matches.second) < 0;
+    problem.clear().add('\'').add(in_order ? matches.first : matches.second).add("' and '");
+    problem.add(in_order ? matches.second : matches.first);
+    problem.add("' in ").add(folder, parent_length);
     problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;
@@ -111,6 +94,15 @@ void warn_of_a_missing_folder(const char* dos, std::string_view name, const char
     }
 }
 
+// The parent of folder, which stays at its root of root bytes ("/", or a
+// drive's own folder, as DOS stays at its root).
+void leave_folder(HostPath& folder, size_t root) {
+    size_t end = std::strlen(folder);
+    while (end > root && folder[end - 1] != '/') --end;
+    if (end > root) --end;
+    folder[end] = '\0';
+}
+
 // Walks the target's folders below its drive's host folder, as DOSBox will:
 // dir is its directory part after the drive, name its file name. False,
 // with the reason in problem, where two names on the way differ only in
@@ -121,17 +113,19 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
                     Message& warning) {
     if (drive.kind != DosboxDrives::Kind::kFolder) return true;
     if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
-    static Message folder;  // the host folder reached so far
-    folder.clear().add(drive.length == 0 ? "/" : drive.dir);
-    const size_t root = folder.size();
+    static HostPath folder;  // the host folder reached so far
+    copy_path(folder, drive.dir);
+    const size_t root = std::strlen(folder);
     static Message dos;  // the same in DOS
     dos.clear().add(letter).add(":\\");
     const size_t dos_root = dos.size();
     bool unique = true;
+    CaseMatches matches;
     const auto enter = [&](std::string_view each) {
-        const CaseMatches matches = look_up(folder, each);
-        unique = unique_in_case(matches, folder, problem);
-        return unique && matches.folder_found;
+        const size_t parent = std::strlen(folder);
+        look_up(folder, each, matches);
+        unique = unique_in_case(matches, folder, parent, problem);
+        return unique && entered(folder, parent);
     };
     if (dir.empty() || !is_path_separator(dir.front())) {
         // Relative to the drive's current directory, known here only for
@@ -143,10 +137,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     const bool walked = each_name(dir, [&](std::string_view each) {
         if (each == ".") return true;
         if (each == "..") {
-            // DOS stays at the root.
-            const char* text = folder.text();
-            const char* last = std::strrchr(text, '/');
-            folder.cut(std::max(root, static_cast<size_t>(last - text)));
+            leave_folder(folder, root);
             const char* dos_last = std::strrchr(dos.text(), '\\');
             dos.cut(std::max(dos_root, static_cast<size_t>(dos_last - dos.text())));
             return true;
@@ -156,46 +147,59 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
             dos.add(each.data(), each.size());
             return true;
         }
-        if (unique) warn_of_a_missing_folder(dos.text(), each, folder.text(), warning);
+        if (unique) warn_of_a_missing_folder(dos.text(), each, folder, warning);
         return false;
     });
     if (!walked || name.empty()) return unique;
-    return unique_in_case(look_up(folder, name), folder, problem);
+    const size_t parent = std::strlen(folder);
+    look_up(folder, name, matches);
+    return unique_in_case(matches, folder, parent, problem);
 }
 
-// Whether a typed path is a host path rather than a DOS one: one that
-// exists, or whose first folder exists at the host's root, where no drive
-// has the root as its folder.
-bool is_host_path(const DosboxDrives& drives, const char* path) {
-    if (path[0] != '/') return false;
-    struct stat status {};
-    if (stat(path, &status) == 0) return true;
+// Whether a drive has a root of the host as its folder.
+bool mounts_a_root(const DosboxDrives& drives) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const DosboxDrives::Drive& drive = *drives.drive(letter);
-        if (drive.kind == DosboxDrives::Kind::kFolder && drive.length == 0) return false;
+        if (drive.kind == DosboxDrives::Kind::kFolder &&
+            drive.length + 1 == host::root_length(drive.dir)) {
+            return true;
+        }
     }
-    Message first;
-    first.add(path, 1 + std::strcspn(path + 1, "/"));
-    return stat(first.text(), &status) == 0 && S_ISDIR(status.st_mode) && first.size() > 1;
+    return false;
+}
+
+// Whether a typed path is a host path rather than a DOS one: an absolute
+// host path that exists, or whose first folder exists at its root, where
+// no drive has that root as its folder.
+bool is_host_path(const DosboxDrives& drives, const char* path) {
+    const size_t root = host::root_length(path);
+    static HostPath absolute;
+    int error = 0;
+    if (root == 0 || !host::absolute_path(path, false, absolute, error)) return false;
+    if (host::kind_of(absolute, true) != FileKind::kMissing) return true;
+    if (mounts_a_root(drives)) return false;
+    const size_t first_end = root + std::strcspn(absolute + root, "/");
+    if (first_end == root) return false;
+    absolute[first_end] = '\0';
+    return host::kind_of(absolute, true) == FileKind::kFolder;
 }
 
 // Where path lies in DOS as DOSBox sees it: the path as given (made
 // absolute from the logical working directory), through links inside a
 // mount, as DOSBox follows them; only where that lies outside every mount,
-// the path with its links resolved.
+// the path with its links resolved. The host path it took goes to found.
 bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlace& place,
-                           Message& problem) {
-    char logical[PATH_MAX];
-    if (!logical_path(path, logical, problem)) return false;
-    if (drives.holds(logical)) return drives.locate(logical, place, problem);
-    char physical[PATH_MAX];
-    return physical_path(path, physical, problem) && drives.locate(physical, place, problem);
+                           HostPath& found, Message& problem) {
+    if (!logical_path(path, found, problem)) return false;
+    if (drives.holds(found)) return drives.locate(found, place, problem);
+    return physical_path(path, found, problem) && drives.locate(found, place, problem);
 }
 
 }  // namespace
 
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem) {
-    if (!locate_as_dosbox_does(drives, ".", here, problem)) return false;
+    static HostPath found;
+    if (!locate_as_dosbox_does(drives, ".", here, found, problem)) return false;
     const size_t depth = std::strlen(here.path);
     if (depth > kDosDirectoryLimit) {
         problem.clear().add("the working directory is too deep for DOS: ").add(here.drive);
@@ -205,25 +209,24 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
         return false;
     }
     // DOSBox would open another folder for a name that differs only in case.
-    const DosboxDrives::Drive& drive = *drives.drive(here.drive);
-    static Message folder;
-    folder.clear().add(drive.length == 0 ? "/" : drive.dir);
+    static HostPath folder;
+    copy_path(folder, drives.drive(here.drive)->dir);
+    CaseMatches matches;
     return each_name(here.path, [&](std::string_view name) {
-        const CaseMatches matches = look_up(folder, name);
-        if (!unique_in_case(matches, folder, problem)) return false;
-        if (!matches.folder_found) {
-            folder.add(folder.size() == 1 ? "" : "/").add(name.data(), name.size());
-        }
-        return true;
+        const size_t parent = std::strlen(folder);
+        look_up(folder, name, matches);
+        if (!unique_in_case(matches, folder, parent, problem)) return false;
+        // A name the listing did not show is followed as it is.
+        return entered(folder, parent) || append_name(folder, name);
     });
 }
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path,
                  Message& problem) {
     static DosPlace place;
-    if (!locate_as_dosbox_does(drives, file, place, problem)) return false;
-    struct stat status {};
-    if (stat(file, &status) == 0 && S_ISDIR(status.st_mode)) {
+    static HostPath found;
+    if (!locate_as_dosbox_does(drives, file, place, found, problem)) return false;
+    if (host::kind_of(found, true) == FileKind::kFolder) {
         problem.clear().add(file).add(" is a folder; -f names a file");
         return false;
     }
@@ -242,8 +245,7 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
         problem.clear().add('\'').add(path).add("' is a host path; give a host file with -f");
         return false;
     }
-    std::string_view text(path);
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    std::string_view text = without_leading_blanks(path);
     if (text.size() > kSplitPathLimit) {
         problem.clear().add('\'').add(path).add("' is longer than a DOS path can be");
         return false;

@@ -1,12 +1,12 @@
 // The drives a DOSBox configuration file mounts: the MOUNT and IMGMOUNT
 // lines of its [autoexec] section, which DOSBox runs at start.
-#ifndef MKLAUNCH_PLATFORM_POSIX_DOSBOX_CONFIG_H
-#define MKLAUNCH_PLATFORM_POSIX_DOSBOX_CONFIG_H
+#ifndef MKLAUNCH_DOSBOX_DOSBOX_CONFIG_H
+#define MKLAUNCH_DOSBOX_DOSBOX_CONFIG_H
 
 #include <string_view>
 
-#include "platform/posix/dosbox_drives.h"
-#include "platform/posix/message.h"
+#include "dosbox/dosbox_drives.h"
+#include "host/message.h"
 
 namespace mklaunch {
 
@@ -29,12 +29,15 @@ enum class Dosbox { k074, kStaging, kX };
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
                          Message& problem, Dosbox dosbox = Dosbox::k074);
 
-// Reads file and applies it. Only a regular file is read, and /dev/null as
-// an empty one; anything else (a FIFO, a device, a folder) is refused
-// without waiting on it. False, with the reason in problem, when it cannot
-// be read or applied; errno is then ENOENT for a file that is not there.
-bool read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
-                        Dosbox dosbox = Dosbox::k074);
+// What read_dosbox_config made of a file.
+enum class ConfigRead { kApplied, kMissing, kRefused };
+
+// Reads file and applies it. Only a regular file is read, and the system's
+// empty device (/dev/null) as an empty one; anything else (a FIFO, a
+// device, a folder) is refused without waiting on it. kMissing, or
+// kRefused with the reason in problem, when it cannot be read or applied.
+ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
+                              Dosbox dosbox = Dosbox::k074);
 
 }  // namespace mklaunch
 

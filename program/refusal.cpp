@@ -1,11 +1,11 @@
-#include "platform/posix/refusal.h"
+#include "program/refusal.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "host/text.h"
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
-#include "platform/posix/text_view.h"
 
 namespace mklaunch {
 namespace {
@@ -44,9 +44,8 @@ bool explain_character(std::string_view text, const char* where, Message& messag
 }  // namespace
 
 void explain_refusal(const char* target, const char* current_dir, Message& message) {
-    std::string_view text(target != nullptr ? target : "");
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    text = first_of(text, kSplitPathLimit);
+    const std::string_view text =
+        first_of(without_leading_blanks(target != nullptr ? target : ""), kSplitPathLimit);
     if (explain_character(text, "", message)) return;
     if (explain_character(current_dir, " (the working directory)", message)) return;
 

@@ -1,10 +1,6 @@
-#include "platform/posix/message.h"
-
-#include <unistd.h>
+#include "host/message.h"
 
 #include <cstring>
-
-#include "platform/posix/write_all.h"
 
 namespace mklaunch {
 
@@ -43,7 +39,7 @@ void Message::say() const {
     // Should the message not get out, the exit status still tells.
     Message line;
     line.add("mklaunch: ").add(text_, size_).add('\n');
-    write_all(STDERR_FILENO, line.text_, line.size_);
+    static_cast<void>(host::write_stream(Stream::kError, line.text_, line.size_));
 }
 
 }  // namespace mklaunch

@@ -1,0 +1,197 @@
+#include "dosbox/dosbox_drives.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "host/host_path.h"
+#include "host/text.h"
+
+namespace mklaunch {
+
+Message& add_source(Message& message, const MountSource& source) {
+    if (source.file == nullptr) return message.add("-m");
+    return message.add(source.file).add(':').add_number(source.line);
+}
+
+const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
+    const auto index = static_cast<unsigned char>((letter | 0x20) - 'a');
+    return index < kDriveCount ? &drives_[index] : nullptr;
+}
+
+namespace {
+
+// dir with a leading "~" or "~user" replaced by that home folder, as DOSBox
+// takes it, into expanded; dir itself when it has none. Null, with the
+// reason in problem, when there is no such home or the result would be cut.
+const char* expand_home(const char* dir, Message& expanded, const char*& problem) {
+    if (dir[0] != '~') return dir;
+    const size_t user_length = std::strcspn(dir + 1, "/");
+    const char* home = user_length == 0 ? host::home_folder(problem)
+                                        : host::home_of_user(dir + 1, user_length, problem);
+    if (home == nullptr) return nullptr;
+    expanded.add(home).add(dir + 1 + user_length);
+    if (!expanded.cut_short()) return expanded.text();
+    problem = host::error_text(host::error_for(Condition::kNameTooLong));
+    return nullptr;
+}
+
+// The physical form of folder, a typed host path, into out; null when it
+// is one, else the reason it cannot be mounted.
+const char* resolve_folder(const char* folder, HostPath& out) {
+    static HostPath absolute;
+    int error = 0;
+    FileKind kind = FileKind::kMissing;
+    if (!host::absolute_path(folder, false, absolute, error)) {
+        return host::error_text(error != 0 ? error : host::error_for(Condition::kNameTooLong));
+    }
+    if (!host::real_path(absolute, out, kind, error)) return host::error_text(error);
+    if (host::kind_of(out, true) != FileKind::kFolder) {
+        return host::error_text(host::error_for(Condition::kNotAFolder));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source,
+                         Message& problem) {
+    // Room for more than a path, so that a longer one is told as too long,
+    // not cut.
+    static Message expanded;
+    expanded.clear();
+    const char* reason = nullptr;
+    const char* folder = expand_home(dir, expanded, reason);
+    // The drive is written in place: on a failure it is made unusable, or
+    // the run refused, either way.
+    Drive& mounted = take(letter, Kind::kNone, source);
+    if (folder != nullptr) reason = resolve_folder(folder, mounted.dir);
+    if (reason == nullptr && folder != nullptr && !logical_path(folder, mounted.logical, problem)) {
+        reason = host::error_text(host::error_for(Condition::kNameTooLong));
+    }
+    if (reason != nullptr) {
+        problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
+        problem.add(static_cast<char>(letter & ~0x20)).add(": ").add(reason);
+        mounted.dir[0] = '\0';
+        return false;
+    }
+    take(letter, Kind::kFolder, source);
+    mounted.length = folder_length(mounted.dir);
+    mounted.logical_length = folder_length(mounted.logical);
+    return true;
+}
+
+DosboxDrives::Drive& DosboxDrives::take(char letter, Kind kind, const MountSource& source) {
+    const auto index = static_cast<size_t>(drive(letter) - drives_);
+    Drive& taken = drives_[index];
+    taken.kind = kind;
+    taken.length = 0;
+    taken.logical_length = 0;
+    taken.source = source;
+    taken.reason[0] = '\0';
+    taken.in_dosbox = false;
+    if (kind == Kind::kNone) {
+        in_use_ &= ~(uint32_t{1} << index);
+    } else {
+        in_use_ |= uint32_t{1} << index;
+    }
+    return taken;
+}
+
+void DosboxDrives::mount_image(char letter, const MountSource& source) {
+    take(letter, Kind::kImage, source).dir[0] = '\0';
+}
+
+void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
+                                  const char* reason, bool in_dosbox) {
+    // dir may be the drive's own folder: it is taken before the drive is
+    // reset. Both fit: a word of a line is no longer than a Message holds,
+    // and a reason is one of ours.
+    static Message folder;
+    folder.clear().add(dir);
+    Drive& unusable = take(letter, Kind::kUnusable, source);
+    const size_t kept = std::min(folder.size(), sizeof unusable.dir - 1);
+    std::memcpy(unusable.dir, folder.text(), kept);
+    unusable.dir[kept] = '\0';
+    const size_t reason_length = std::min(std::strlen(reason), sizeof unusable.reason - 1);
+    std::memcpy(unusable.reason, reason, reason_length);
+    unusable.reason[reason_length] = '\0';
+    unusable.in_dosbox = in_dosbox;
+}
+
+void DosboxDrives::unmount(char letter) {
+    take(letter, Kind::kNone, {});
+}
+
+void DosboxDrives::clear() {
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (in_use(i)) drives_[i].kind = Kind::kNone;
+    }
+    in_use_ = 0;
+}
+
+bool DosboxDrives::empty() const {
+    return in_use_ == 0;
+}
+
+void DosboxDrives::add_unusable(Message& problem) const {
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kUnusable) continue;
+        const Drive& unusable = drives_[i];
+        problem.add("; drive ").add(static_cast<char>('A' + i)).add(": (");
+        add_source(problem, unusable.source).add(") is unusable: ").add(unusable.reason);
+    }
+}
+
+bool DosboxDrives::holds(const char* host_path) const {
+    const std::string_view path(host_path);
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
+        const Drive& each = drives_[i];
+        if (folder_holds(each.logical, each.logical_length, path) ||
+            folder_holds(each.dir, each.length, path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
+    const std::string_view path(host_path);
+    size_t deepest = 0;
+    char letter = '\0';
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
+        const Drive& candidate = drives_[i];
+        for (const auto& [folder, length] :
+             {std::pair<const char*, size_t>{candidate.logical, candidate.logical_length},
+              {candidate.dir, candidate.length}}) {
+            if (folder_holds(folder, length, path) && (letter == '\0' || length > deepest)) {
+                deepest = length;
+                letter = static_cast<char>('A' + i);
+            }
+        }
+    }
+    if (letter == '\0') {
+        problem.clear().add(host_path).add(" is outside every mounted folder");
+        add_unusable(problem);
+        return false;
+    }
+    place.drive = letter;
+    size_t end = 0;
+    for (std::string_view rest = after(path, deepest); !rest.empty();) {
+        rest.remove_prefix(1);  // the '/' before the name
+        const std::string_view name = first_of(rest, rest.find('/'));
+        rest.remove_prefix(name.size());
+        if (name.empty()) continue;  // the root itself, "/"
+        if (!check_dos_name(name.data(), name.size(), problem)) return false;
+        if (end != 0) place.path[end++] = '\\';
+        std::memcpy(place.path + end, name.data(), name.size());  // no longer than host_path
+        end += name.size();
+    }
+    place.path[end] = '\0';
+    return true;
+}
+
+}  // namespace mklaunch

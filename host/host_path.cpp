@@ -1,0 +1,106 @@
+#include "host/host_path.h"
+
+#include <cstring>
+
+#include "host/path_names.h"
+#include "host/text.h"
+
+namespace mklaunch {
+
+namespace {
+
+// Drops the last name of path, which stays at its root.
+void drop_name(HostPath& path) {
+    const size_t root = host::root_length(path);
+    size_t end = std::strlen(path);
+    while (end > root && path[end - 1] != '/') --end;
+    if (end > root) --end;  // the '/' before the name
+    path[end] = '\0';
+}
+
+}  // namespace
+
+bool append_names(HostPath& path, std::string_view rest) {
+    while (!rest.empty()) {
+        const std::string_view name = first_of(rest, rest.find('/'));
+        rest = after(rest, name.size() + 1);
+        if (name == "..") {
+            drop_name(path);
+        } else if (!name.empty() && name != "." && !append_name(path, name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t folder_length(const char* folder) {
+    const size_t length = std::strlen(folder);
+    return length > 0 && folder[length - 1] == '/' ? length - 1 : length;
+}
+
+bool folder_holds(const char* folder, size_t length, std::string_view path) {
+    const std::string_view start = first_of(path, length);
+    const std::string_view wanted(folder, length);
+    const bool same = host::ignores_case() ? same_ignoring_case(start, wanted) : start == wanted;
+    return same && (path.size() == length || path[length] == '/');
+}
+
+namespace {
+
+bool too_long(const char* typed, Message& problem) {
+    problem.clear().add(typed).add(": ").add_error(Condition::kNameTooLong);
+    return false;
+}
+
+bool no_working_folder(int error, Message& problem) {
+    problem.clear().add("cannot tell the working directory: ").add_error(error);
+    return false;
+}
+
+}  // namespace
+
+bool physical_path(const char* typed, HostPath& out, Message& problem) {
+    int error = 0;
+    // The system gives the working folder resolved already.
+    if (std::strcmp(typed, ".") == 0) {
+        return host::working_folder(false, out, error) || no_working_folder(error, problem);
+    }
+    static HostPath absolute;
+    if (!host::absolute_path(typed, false, absolute, error)) {
+        return error != 0 ? no_working_folder(error, problem) : too_long(typed, problem);
+    }
+    // The longest leading part that exists is resolved by the system; what
+    // follows it is taken name by name.
+    const size_t root = host::root_length(absolute);
+    size_t cut = std::strlen(absolute);
+    for (;;) {
+        const char kept = absolute[cut];
+        absolute[cut] = '\0';
+        FileKind kind = FileKind::kMissing;
+        const bool resolved = host::real_path(absolute, out, kind, error);
+        absolute[cut] = kept;
+        if (resolved) break;
+        // A root that is not there (a drive without a disk) ends the search.
+        if (kind != FileKind::kMissing || cut <= root) {
+            problem.clear().add("cannot resolve ").add(typed).add(": ").add_error(error);
+            return false;
+        }
+        while (cut > root && absolute[cut - 1] != '/') --cut;
+        while (cut > root && absolute[cut - 1] == '/') --cut;
+        if (cut < root) cut = root;
+    }
+    return append_names(out, absolute + cut) || too_long(typed, problem);
+}
+
+bool logical_path(const char* typed, HostPath& out, Message& problem) {
+    int error = 0;
+    static HostPath absolute;
+    if (!host::absolute_path(typed, true, absolute, error)) {
+        return error != 0 ? no_working_folder(error, problem) : too_long(typed, problem);
+    }
+    const size_t root = host::root_length(absolute);
+    if (!copy_path(out, std::string_view(absolute, root))) return too_long(typed, problem);
+    return append_names(out, absolute + root) || too_long(typed, problem);
+}
+
+}  // namespace mklaunch

@@ -1,0 +1,45 @@
+// The names in a host folder, through the system's listing.
+#ifndef MKLAUNCH_HOST_LISTING_H
+#define MKLAUNCH_HOST_LISTING_H
+
+#include <stddef.h>
+
+#include <string_view>
+
+#include "host/host.h"
+
+namespace mklaunch {
+
+// Calls visit(name) for each name in folder but "." and "..", until it
+// returns false. False, with error set, when the folder cannot be listed.
+template <typename Visit>
+bool for_each_name(const char* folder, Visit& visit, int& error) {
+    return host::list_folder(
+        folder,
+        [](void* context, const char* name) { return (*static_cast<Visit*>(context))(name); },
+        &visit, error);
+}
+
+// The names of a folder that are name in any case, as DOSBox looks names
+// up: how many there are, the first two met, and the one spelled exactly
+// so where there is one.
+struct CaseMatches {
+    size_t count = 0;
+    char first[kHostNameMax] = "";
+    char second[kHostNameMax] = "";
+    bool exact = false;  // one of them is spelled as name is
+
+    // The one DOSBox opens: the exact one where there is one, else the
+    // first.
+    [[nodiscard]] const char* chosen(std::string_view name) const {
+        return exact && std::string_view(second) == name ? second : first;
+    }
+};
+
+// Looks name up in folder. False, with error set, when the folder cannot
+// be listed; matches then holds what was seen.
+bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error);
+
+}  // namespace mklaunch
+
+#endif

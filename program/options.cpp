@@ -1,0 +1,270 @@
+#include "program/options.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "dosbox/dosbox_places.h"
+#include "host/message.h"
+#include "host/text.h"
+
+namespace mklaunch {
+
+bool usage_error(const char* what) {
+    Message().add(what).add("\nTry 'mklaunch --help' for more information.").say();
+    return false;
+}
+
+namespace {
+
+// What each option is called and whether it takes a value.
+enum class Name { kMount, kFile, kOutput, kConf, kMounts, kDosbox, kHelp, kVersion };
+
+struct Spec {
+    const char* long_name;
+    Name name;
+    char short_name;  // '\0' for a long option alone
+    bool takes_value;
+};
+
+constexpr Spec kSpecs[] = {
+    {"mount", Name::kMount, 'm', true},     {"file", Name::kFile, 'f', true},
+    {"output", Name::kOutput, 'o', true},   {"conf", Name::kConf, '\0', true},
+    {"mounts", Name::kMounts, '\0', false}, {"dosbox", Name::kDosbox, '\0', true},
+    {"help", Name::kHelp, 'h', false},      {"version", Name::kVersion, '\0', false},
+};
+
+// "X:DIR", a drive letter of its own and a folder.
+bool add_mount(const char* value, Options& options) {
+    if (!is_drive_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
+        return usage_error(
+            Message()
+                .add("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ")
+                .add(value)
+                .text());
+    }
+    for (size_t i = 0; i < options.mount_count; ++i) {
+        if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {
+            return usage_error(Message().add("a drive is mounted twice: ").add(value).text());
+        }
+    }
+    options.mounts[options.mount_count++] = {value[0], value + 2};
+    return true;
+}
+
+bool add_config(const char* value, Options& options) {
+    if (value[0] == '\0') return usage_error("--conf wants a file name");
+    if (options.config_count == Options::kMaxConfigs) {
+        return usage_error("too many --conf files");
+    }
+    options.configs[options.config_count++] = value;
+    return true;
+}
+
+// Which DOSBox: 0.74 (0.74-3), staging (DOSBox Staging) or x (DOSBox-X).
+bool add_dosbox(const char* value, Options& options) {
+    Dosbox dosbox{};
+    if (!dosbox_named(value, dosbox)) {
+        return usage_error(
+            Message().add("--dosbox wants 0.74, staging or x, not '").add(value).add('\'').text());
+    }
+    options.dosbox = value;
+    return true;
+}
+
+// A run writes one script for one target; a menu with several entries
+// runs mklaunch once for each.
+bool one_target_only(const char* first, const char* second) {
+    return usage_error(Message()
+                           .add("one target per run, and '")
+                           .add(first)
+                           .add("' and '")
+                           .add(second)
+                           .add("' were given; run mklaunch once for each, with -o NAME.BAT")
+                           .text());
+}
+
+bool add_file(const char* value, Options& options) {
+    if (value[0] == '\0') return usage_error("-f wants the host path of a file");
+    if (options.file != nullptr) return one_target_only(options.file, value);
+    options.file = value;
+    return true;
+}
+
+// The arguments left after the options: the target's DOS path, if -f did
+// not give it.
+bool take_target(int count, const char* const* arguments, Options& options) {
+    // "/?" as the first argument is the usage, as on DOS; '?' is in no DOS
+    // file name, so no path is lost to it.
+    if (count > 0 && std::strcmp(arguments[0], "/?") == 0) {
+        options.request = Options::Request::kHelp;
+        return true;
+    }
+    if (count == 0) return true;
+    if (options.file != nullptr) return one_target_only(options.file, arguments[0]);
+    if (count > 1) return one_target_only(arguments[0], arguments[1]);
+    options.path = arguments[0];
+    return true;
+}
+
+// One option met on the command line, with its value where it takes one
+// (else "").
+bool apply(const Spec& spec, const char* value, Options& options) {
+    switch (spec.name) {
+        case Name::kMount:
+            return add_mount(value, options);
+        case Name::kFile:
+            return add_file(value, options);
+        case Name::kOutput:
+            if (value[0] == '\0') return usage_error("-o wants a file name");
+            options.output = value;
+            return true;
+        case Name::kConf:
+            return add_config(value, options);
+        case Name::kMounts:
+            options.request = Options::Request::kMounts;
+            return true;
+        case Name::kDosbox:
+            return add_dosbox(value, options);
+        case Name::kHelp:
+            options.request = Options::Request::kHelp;
+            return true;
+        case Name::kVersion:
+            options.request = Options::Request::kVersion;
+            return true;
+    }
+    return true;
+}
+
+bool wants_a_value(const char* typed) {
+    return usage_error(Message().add("an option wants a value: ").add(typed).text());
+}
+
+bool unknown_option(const char* typed, size_t length) {
+    return usage_error(Message().add("unknown option: ").add(typed, length).text());
+}
+
+// The long option that typed ("--name" or "--name=value") names: its name
+// in full, or the start of only one. Null, having said why, for none.
+const Spec* find_long(const char* typed) {
+    const std::string_view word(typed + 2);
+    const std::string_view name = first_of(word, word.find('='));
+    const Spec* found = nullptr;
+    size_t starts = 0;
+    for (const Spec& spec : kSpecs) {
+        const std::string_view each(spec.long_name);
+        if (each == name) return &spec;
+        if (!name.empty() && first_of(each, name.size()) == name) {
+            found = &spec;
+            ++starts;
+        }
+    }
+    if (starts == 1) return found;
+    if (starts == 0) {
+        unknown_option(typed, std::strlen(typed));
+        return nullptr;
+    }
+    Message message;
+    message.add("option --").add(name.data(), name.size()).add(" is ambiguous:");
+    for (const Spec& spec : kSpecs) {
+        if (first_of(spec.long_name, name.size()) == name) message.add(" --").add(spec.long_name);
+    }
+    usage_error(message.text());
+    return nullptr;
+}
+
+// The arguments are read in order, the options wherever they stand and
+// the others kept for the target, as GNU tools read theirs; "--" ends the
+// options. --help and --version end the reading at once. at is the index
+// of the argument being read, moved past a value taken from the next one.
+class Reader {
+public:
+    Reader(int argc, char** argv, Options& options) : argc_(argc), argv_(argv), options_(options) {}
+
+    // Reads every argument; false after a usage error.
+    bool read_all() {
+        for (at_ = 1; at_ < argc_; ++at_) {
+            const char* argument = argv_[at_];
+            if (std::strcmp(argument, "--") == 0) {
+                while (++at_ < argc_) keep(argv_[at_]);
+                break;
+            }
+            bool read = true;
+            if (argument[0] != '-' || argument[1] == '\0') {
+                keep(argument);
+            } else if (argument[1] == '-') {
+                read = read_long(argument);
+            } else {
+                read = read_short(argument);
+            }
+            if (!read) return false;
+            if (done()) return true;
+        }
+        return take_target(kept_, operands_, options_);
+    }
+
+private:
+    [[nodiscard]] bool done() const {
+        return options_.request == Options::Request::kHelp ||
+               options_.request == Options::Request::kVersion;
+    }
+
+    // An argument that is no option: the first two are kept, for the
+    // target and for the refusal of a second one.
+    void keep(const char* argument) {
+        if (kept_ < 2) operands_[kept_] = argument;
+        ++kept_;
+    }
+
+    bool read_long(const char* argument) {
+        const Spec* spec = find_long(argument);
+        if (spec == nullptr) return false;
+        const char* equals = std::strchr(argument, '=');
+        if (!spec->takes_value) {
+            if (equals == nullptr) return apply(*spec, "", options_);
+            return usage_error(
+                Message().add("--").add(spec->long_name).add(" takes no value").text());
+        }
+        if (equals != nullptr) return apply(*spec, equals + 1, options_);
+        if (at_ + 1 >= argc_) return wants_a_value(argument);
+        return apply(*spec, argv_[++at_], options_);
+    }
+
+    // A cluster of short options ("-hm C:DIR", "-mC:DIR").
+    bool read_short(const char* argument) {
+        for (const char* c = argument + 1; *c != '\0'; ++c) {
+            const Spec* spec =
+                std::find_if(std::begin(kSpecs), std::end(kSpecs),
+                             [c](const Spec& each) { return each.short_name == *c; });
+            if (spec == std::end(kSpecs)) {
+                const char typed[] = {'-', *c};
+                return unknown_option(typed, sizeof typed);
+            }
+            if (!spec->takes_value) {
+                if (!apply(*spec, "", options_)) return false;
+                if (done()) return true;
+                continue;
+            }
+            if (c[1] != '\0') return apply(*spec, c + 1, options_);
+            if (at_ + 1 >= argc_) return wants_a_value(argument);
+            return apply(*spec, argv_[++at_], options_);
+        }
+        return true;
+    }
+
+    const int argc_;
+    char** const argv_;
+    Options& options_;
+    int at_ = 1;
+    const char* operands_[2] = {};
+    int kept_ = 0;
+};
+
+}  // namespace
+
+bool parse_options(int argc, char** argv, Options& options) {
+    return Reader(argc, argv, options).read_all();
+}
+
+}  // namespace mklaunch

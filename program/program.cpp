@@ -1,0 +1,190 @@
+#include "program/program.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "dosbox/dos_names.h"
+#include "dosbox/dos_target.h"
+#include "dosbox/dosbox_drives.h"
+#include "host/host.h"
+#include "host/host_path.h"
+#include "host/message.h"
+#include "host/text.h"
+#include "launcher/run.h"
+#include "program/drive_sources.h"
+#include "program/options.h"
+#include "program/script_output.h"
+#include "version.h"
+
+namespace mklaunch {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: mklaunch [--dosbox NAME] [--conf FILE]... [-m X:DIR]... [-o FILE]\n"
+    "                -f HOSTPATH | [--] [drive:][path]filename\n"
+    "       mklaunch [--dosbox NAME] [--conf FILE]... [-m X:DIR]... --mounts\n"
+    "       mklaunch -h | --help | /? | --version\n"
+    "\n"
+    "Writes PROCESS.BAT into the working directory: a DOS batch file that changes\n"
+    "to the file's drive and directory in DOSBox, runs korvid on the file and\n"
+    "changes back to the working directory. The drives are the folders that the\n"
+    "MOUNT lines of DOSBox's own configuration name (DOSBox 0.74-3's, DOSBox\n"
+    "Staging's or DOSBox-X's, whichever mounts a drive), unless --conf or -m\n"
+    "names others. The working directory must lie on one, every name below its\n"
+    "folder a DOS 8.3 name.\n"
+    "\n"
+    "  -f, --file=HOSTPATH  the target as a host file, turned into its DOS path\n"
+    "      --conf=FILE      take the drives from the MOUNT lines of FILE's\n"
+    "                       [autoexec] section (repeatable, read in order)\n"
+    "      --dosbox=NAME    read NAME's own file, and its lines as it reads them:\n"
+    "                       0.74 (DOSBox 0.74-3), staging or x (DOSBox-X)\n"
+    "  -m, --mount=X:DIR    the host folder DIR is drive X:, as DOSBox's\n"
+    "                       'mount x DIR' makes it (repeatable; in place of\n"
+    "                       what a configuration mounts as X:)\n"
+    "      --mounts         show each drive, its folder and where it was named,\n"
+    "                       and write nothing\n"
+    "  -o, --output=FILE    write the script to FILE ('-': standard output)\n"
+    "  -h, --help, /?       show this text\n"
+    "      --version        show the version\n"
+    "  --                   take the next argument as the DOS path, even if it\n"
+    "                       starts with -\n"
+    "\n"
+    "A DOS path typed in place of -f must be one that DOSBox can follow: 8.3\n"
+    "names on a mounted drive, no DOS device's name. The file need not exist. An\n"
+    "existing script whose name matches in any case is the one replaced.\n"
+    "Example, in ~/dos/MENU:  mklaunch -f ../ART/LOGO.ANS\n"
+    "\n"
+    "Exit status: 0 when the script was written, 1 when it was not (the reason\n"
+    "is on standard error), 2 for a usage error.\n";
+
+constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
+                            "\n"
+                            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Writes text on standard output for a request that touches no file.
+int show(const char* text) {
+    if (host::write_stream(Stream::kOutput, text, std::strlen(text))) return 0;
+    Message().add("cannot write to standard output").say();
+    return 1;
+}
+
+int refuse(const Message& problem) {
+    problem.say();
+    return kScriptNotWritten;
+}
+
+// A script name that DOSBox's shell runs by name: an 8.3 name with the
+// extension BAT, in any case.
+bool is_batch_name(const char* output) {
+    const char* name = output;
+    for (const char* c = output; *c != '\0'; ++c) {
+        if (host::is_separator(*c)) name = c + 1;
+    }
+    const std::string_view text(name);
+    return is_dos_name(text.data(), text.size()) && text.size() > 4 &&
+           same_ignoring_case(after(text, text.size() - 4), ".BAT");
+}
+
+// Prints the drive map, each drive with its host folder and where it was
+// named, and an unusable one with its folder as written and the reason,
+// each piece as it is, however long.
+int show_mounts(const DosboxDrives& drives) {
+    using Kind = DosboxDrives::Kind;
+    bool shown = true;
+    const auto put = [&shown](const char* text) {
+        shown = shown && host::write_stream(Stream::kOutput, text, std::strlen(text));
+    };
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind == Kind::kNone) continue;
+        const char drive_name[] = {letter, ':', ' ', '\0'};
+        put(drive_name);
+        put(drive.kind == Kind::kImage ? "(a disk image)" : drive.dir);
+        put("  from ");
+        // Where it was named: "FILE:LINE", or "-m".
+        Message line;
+        if (drive.source.file != nullptr) {
+            put(drive.source.file);
+            line.add(':').add_number(drive.source.line);
+        } else {
+            line.add("-m");
+        }
+        if (drive.kind == Kind::kUnusable) line.add("  (unusable: ").add(drive.reason).add(')');
+        put(line.add('\n').text());
+    }
+    if (shown) return 0;
+    Message().add("cannot write to standard output").say();
+    return 1;
+}
+
+// Warns where -o names a file that DOSBox cannot run: outside every
+// mounted folder, or a name that is no batch file's. A device is left be.
+void warn_of_the_output(const DosboxDrives& drives, const char* output) {
+    static HostPath absolute;
+    int error = 0;
+    if (host::absolute_path(output, false, absolute, error) &&
+        host::kind_of(absolute, true) == FileKind::kDevice) {
+        return;
+    }
+    static HostPath logical;
+    static HostPath physical;
+    static Message ignored;
+    const bool reachable = (logical_path(output, logical, ignored) && drives.holds(logical)) ||
+                           (physical_path(output, physical, ignored) && drives.holds(physical));
+    if (!reachable) {
+        Message()
+            .add("warning: DOSBox cannot reach ")
+            .add(output)
+            .add(": it is outside every mounted folder")
+            .say();
+    } else if (!is_batch_name(output)) {
+        Message()
+            .add("warning: DOSBox cannot run ")
+            .add(output)
+            .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
+            .say();
+    }
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv) {
+    Options options;
+    if (!parse_options(argc, argv, options)) return kUsageError;
+    if (options.request == Options::Request::kHelp) return show(kUsage);
+    if (options.request == Options::Request::kVersion) return show(kVersion);
+
+    static DosboxDrives drives;
+    int status = 0;
+    if (!gather_drives(options, drives, status)) return status;
+    if (options.request == Options::Request::kMounts) return show_mounts(drives);
+
+    // The run returns to the working directory as DOSBox shows it.
+    static Message problem;
+    static DosPlace here;
+    if (!locate_working_directory(drives, here, problem)) return refuse(problem);
+    const char* target = options.path;
+    static Message dos_target;
+    static Message warning;
+    if (options.file != nullptr) {
+        if (!dos_path_of(drives, options.file, dos_target, problem)) {
+            return refuse(problem);
+        }
+        target = dos_target.text();
+    }
+    if (!check_typed_path(drives, here, target, problem, warning)) {
+        return refuse(problem);
+    }
+
+    const bool to_stdout =
+        options.output != nullptr &&
+        (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
+    if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
+    ScriptOutput os(here.drive, here.path, options.output, to_stdout, target);
+    if (warning.size() > 0) os.warn_when_written(warning.text());
+    return run(os, target);
+}
+
+}  // namespace mklaunch

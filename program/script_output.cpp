@@ -1,0 +1,181 @@
+#include "program/script_output.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "host/host_path.h"
+#include "host/listing.h"
+#include "host/message.h"
+#include "launcher/run.h"
+#include "program/refusal.h"
+
+namespace mklaunch {
+namespace {
+
+constexpr char kNotAFile[] = "not a regular file or character device";
+
+// Where the name begins in a typed path: after its last separator.
+size_t base_of(const char* path) {
+    size_t base = 0;
+    for (size_t i = 0; path[i] != '\0'; ++i) {
+        if (host::is_separator(path[i])) base = i + 1;
+    }
+    return base;
+}
+
+// Where the name begins in a path in the one form.
+size_t base_of_absolute(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
+}
+
+}  // namespace
+
+bool ScriptOutput::current_directory(char* dir, size_t capacity) {
+    // The run's directory is one that DOS holds, far shorter than capacity.
+    const size_t length = std::strlen(directory_);
+    if (length >= capacity) return false;
+    std::memcpy(dir, directory_, length + 1);
+    return true;
+}
+
+bool ScriptOutput::fail(int error, const char* detail) {
+    error_ = error;
+    detail_ = detail;
+    return false;
+}
+
+// The script's path: output_ or name, and where a file of that name in
+// another case exists in its folder, that file's, so that DOSBox, which
+// ignores case, never finds two scripts. A folder that cannot be listed
+// cannot tell, and is refused.
+bool ScriptOutput::choose_path(const char* name) {
+    const char* wanted = output_ != nullptr ? output_ : name;
+    int error = 0;
+    if (!copy_path(path_, wanted) || !host::absolute_path(wanted, false, absolute_, error)) {
+        return fail(error != 0 ? error : host::error_for(Condition::kNameTooLong));
+    }
+    const size_t base_at = base_of_absolute(absolute_);
+    const std::string_view base(absolute_ + base_at);
+    static HostPath folder;
+    copy_path(folder, std::string_view(absolute_, base_at > 1 ? base_at - 1 : base_at));
+    CaseMatches matches;
+    if (!find_in_any_case(folder, base, matches, error)) {
+        // A folder that is not there or is no folder: the create says why.
+        if (host::kind_of(folder, true) != FileKind::kFolder) return true;
+        return fail(error,
+                    "its folder cannot be listed, so a script of another case there "
+                    "cannot be looked for");
+    }
+    if (matches.count == 0) return true;
+    // The same length in another case: it fits where the base was.
+    const char* found = matches.chosen(base);
+    std::memcpy(absolute_ + base_at, found, base.size());
+    std::memcpy(path_ + base_of(path_), found, base.size());
+    return true;
+}
+
+// The script goes to standard output or a character device as it is, and
+// otherwise to a new file that is put in place under the script's name
+// once it holds the whole script: until then an old script stays as it
+// was. A symbolic link is never written through nor replaced.
+bool ScriptOutput::create_file(const char* name) {
+    // The run asks again only to empty what a failed write left under the
+    // script's name, and nothing of this run's is ever there.
+    if (sink_ != Sink::kNone) return false;
+    if (to_stdout_) {
+        copy_path(path_, "standard output");
+        sink_ = Sink::kStdout;
+        host::use_standard_output();
+        return true;
+    }
+    if (!choose_path(name)) return false;
+    int error = 0;
+    const FileKind old = host::kind_of(absolute_, false);
+    switch (old) {
+        case FileKind::kMissing:
+        case FileKind::kRegular:
+            if (!host::create_beside(absolute_, old == FileKind::kRegular, error)) {
+                return fail(error);
+            }
+            sink_ = Sink::kNewFile;
+            return true;
+        case FileKind::kDevice:
+            if (!host::open_device(absolute_, error)) return fail(error);
+            sink_ = Sink::kDevice;
+            return true;
+        case FileKind::kLink:
+            return fail(0, "a symbolic link, which the script is never written through");
+        case FileKind::kFolder:
+            return fail(host::error_for(Condition::kIsAFolder));
+        default:
+            return fail(0, kNotAFile);
+    }
+}
+
+bool ScriptOutput::write_file(const char* bytes, size_t count) {
+    int error = 0;
+    return host::write_script(bytes, count, error) || fail(error);
+}
+
+// Nothing is ever cut: standard output and devices keep what they hold,
+// and nothing of a new file is under the script's name (remove_file takes
+// it back whole).
+bool ScriptOutput::empty_file() const {
+    return sink_ == Sink::kNewFile;
+}
+
+bool ScriptOutput::close_file() {
+    int error = 0;
+    return host::close_script(error) || fail(error);
+}
+
+bool ScriptOutput::file_has_length(const char* /*name*/, size_t length) {
+    int error = 0;
+    return host::script_has_length(length, error) || fail(error);
+}
+
+bool ScriptOutput::put_in_place(const char* /*name*/) {
+    if (sink_ != Sink::kNewFile) return true;
+    int error = 0;
+    const char* left_aside = nullptr;
+    if (!host::put_in_place(absolute_, error, left_aside)) return fail(error);
+    if (left_aside != nullptr) {
+        Message warning;
+        warning.add("warning: the old ").add(path_).add(" is left as ");
+        warning.add(path_, base_of(path_)).add(left_aside).add(": ").add_error(error);
+        warning.say();
+    }
+    return true;
+}
+
+// Only the new file this run created is removed, and only while its name
+// still holds it; the script's name, and whatever it holds, is never
+// touched.
+void ScriptOutput::remove_file(const char* /*name*/) {
+    if (sink_ == Sink::kNewFile) host::remove_new_file();
+}
+
+void ScriptOutput::report(Failure failure) {
+    const char* script = path_[0] != '\0' ? path_ : output_ != nullptr ? output_ : kScriptFileName;
+    Message message;
+    switch (failure) {
+        case Failure::kCannotCreate:
+        case Failure::kCannotWrite:
+            message.add(failure == Failure::kCannotCreate ? "cannot create " : "cannot write ");
+            message.add(script).add(": ");
+            if (detail_ != nullptr) message.add(detail_).add(error_ != 0 ? ": " : "");
+            if (error_ != 0) message.add_error(error_);
+            break;
+        case Failure::kInvalidPath:
+            explain_refusal(target_, directory_, message);
+            break;
+    }
+    message.say();
+}
+
+void ScriptOutput::end(int status) {
+    if (status == kScriptWritten && warning_ != nullptr) Message().add(warning_).say();
+}
+
+}  // namespace mklaunch

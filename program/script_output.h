@@ -1,0 +1,66 @@
+// The run's system as the launcher sees it: DOS as DOSBox shows it, the
+// run's drive and directory given, and the script going to a host file
+// through the host's operations.
+#ifndef MKLAUNCH_PROGRAM_SCRIPT_OUTPUT_H
+#define MKLAUNCH_PROGRAM_SCRIPT_OUTPUT_H
+
+#include <stddef.h>
+
+#include "host/host.h"
+#include "platform/platform.h"
+
+namespace mklaunch {
+
+class ScriptOutput final {
+public:
+    // drive and directory are where the run is in DOS ("MENU\SUB", empty at
+    // the root). output is the script's host path as typed in place of the
+    // name the run gives, or null for that name in the working directory;
+    // to_stdout says that it means standard output. target is the DOS path
+    // the run is given, for the reason of a refusal.
+    ScriptOutput(char drive, const char* directory, const char* output, bool to_stdout,
+                 const char* target)
+        : drive_(drive),
+          directory_(directory),
+          output_(output),
+          target_(target),
+          to_stdout_(to_stdout) {}
+
+    [[nodiscard]] char current_drive_letter() const { return drive_; }
+    bool current_directory(char* dir, size_t capacity);
+    bool create_file(const char* name);
+    bool write_file(const char* bytes, size_t count);
+    bool empty_file() const;  // NOLINT(modernize-use-nodiscard): the run may leave it
+    bool close_file();
+    bool file_has_length(const char* name, size_t length);
+    bool put_in_place(const char* name);
+    void remove_file(const char* name);
+    static bool stdout_is_console() { return true; }  // messages go to standard error at once
+    void report(Failure failure);
+    void end(int status);
+
+    // A warning (without "mklaunch: ") to give once the script is written.
+    void warn_when_written(const char* warning) { warning_ = warning; }
+
+private:
+    enum class Sink { kNone, kStdout, kDevice, kNewFile };
+
+    bool choose_path(const char* name);
+    bool fail(int error, const char* detail = nullptr);
+
+    const char drive_;
+    const char* const directory_;
+    const char* const output_;
+    const char* const target_;
+    const char* warning_ = nullptr;
+    HostPath path_ = {};      // the script's name as typed, once chosen
+    HostPath absolute_ = {};  // the same in the one form
+    Sink sink_ = Sink::kNone;
+    const bool to_stdout_;
+    int error_ = 0;                 // the system's code for what failed, if any
+    const char* detail_ = nullptr;  // our own words for what failed, if any
+};
+
+}  // namespace mklaunch
+
+#endif

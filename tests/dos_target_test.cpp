@@ -1,0 +1,135 @@
+// The target and the working directory as DOSBox finds them, on a host
+// held in memory: a POSIX one, and a Windows one whose names match in any
+// case and whose paths have drive letters.
+#include "dosbox/dos_target.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake/fake_host.h"
+
+namespace mklaunch {
+namespace {
+
+// C: is the folder dos below root; the run is in its MENU, and ART below
+// it holds LOGO.ANS.
+class DosTarget : public ::testing::Test {
+protected:
+    void set_up(HostSystem system, const std::string& root, const char* typed_dos) {
+        fake_host::reset(system);
+        dos_ = root + "dos";
+        fake_host::add_folder(dos_ + "/MENU");
+        fake_host::add_file(dos_ + "/ART/LOGO.ANS", "art");
+        fake_host::set_working_folder(dos_ + "/MENU", dos_ + "/MENU");
+        ASSERT_TRUE(drives_.mount('c', typed_dos, {}, problem_)) << problem_.text();
+        ASSERT_TRUE(locate_working_directory(drives_, here_, problem_)) << problem_.text();
+    }
+
+    // The DOS path of a host file, or the refusal.
+    std::string dos_path(const char* file) {
+        Message dos;
+        if (!dos_path_of(drives_, file, dos, problem_)) return problem_.text();
+        return dos.text();
+    }
+
+    // What the check of a typed DOS path says: "" when it takes it as it
+    // is, else the refusal or the warning.
+    std::string typed(const char* path) {
+        Message warning;
+        if (!check_typed_path(drives_, here_, path, problem_, warning)) return problem_.text();
+        return warning.text();
+    }
+
+    std::string dos_;
+    DosboxDrives drives_;
+    DosPlace here_;
+    Message problem_;
+};
+
+TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {
+    set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
+    EXPECT_EQ(here_.drive, 'C');
+    EXPECT_STREQ(here_.path, "MENU");
+    // A link inside the mount is followed as DOSBox follows it, under its
+    // own name; one that leads out of every mount is resolved.
+    fake_host::add_folder("/srv/pics");
+    fake_host::add_file("/srv/pics/CAT.PCX", "cat");
+    fake_host::add_link(dos_ + "/PICS", "/srv/pics");
+    fake_host::add_link("/home/ann/LOGO.ANS", dos_ + "/ART/LOGO.ANS");
+    const std::pair<const char*, std::string> cases[] = {
+        {"../ART/LOGO.ANS", "C:\\ART\\LOGO.ANS"},
+        {"/home/ann/dos/PICS/CAT.PCX", "C:\\PICS\\CAT.PCX"},
+        {"/home/ann/LOGO.ANS", "C:\\ART\\LOGO.ANS"},
+        {"../NEW/NOT.YET", "C:\\NEW\\NOT.YET"},
+        {"/srv/pics/CAT.PCX", "/srv/pics/CAT.PCX is outside every mounted folder"},
+        {"../ART", "../ART is a folder; -f names a file"},
+        // Names match byte for byte: this is no ART.
+        {"../art/LOGO.ANS", "C:\\art\\LOGO.ANS"},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(dos_path(file), expected);
+    }
+}
+
+TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
+    set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
+    fake_host::add_file(dos_ + "/ART/logo.ans", "other");
+    const std::pair<const char*, std::string> cases[] = {
+        {"C:\\ART\\CAT.PCX", ""},
+        {"..\\ART\\LOGO.ANS",
+         "'LOGO.ANS' and 'logo.ans' in /home/ann/dos/ART differ only in case, and DOSBox "
+         "would open one of them for both; rename one"},
+        {"C:\\NONE\\X.ANS",
+         "warning: C:\\ has no folder 'NONE' (looked for in /home/ann/dos); the script is "
+         "written all the same"},
+        {"D:\\X.ANS",
+         "drive D: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
+         "configuration"},
+        {"/home/ann/dos/ART/CAT.PCX",
+         "'/home/ann/dos/ART/CAT.PCX' is a host path; give a host "
+         "file with -f"},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(typed(path), expected);
+    }
+}
+
+// Two folders on the way in that differ only in case: DOSBox would open
+// one for both, so the working directory is refused.
+TEST_F(DosTarget, RefusesAWorkingDirectoryOfTwoCases) {
+    set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
+    fake_host::add_folder(dos_ + "/menu");
+    EXPECT_FALSE(locate_working_directory(drives_, here_, problem_));
+    EXPECT_STREQ(problem_.text(),
+                 "'MENU' and 'menu' in /home/ann/dos differ only in case, and DOSBox would "
+                 "open one of them for both; rename one");
+}
+
+// On Windows the same model takes paths with drive letters, either
+// separator and any case.
+TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
+    set_up(HostSystem::kWindows, "C:/", "c:\\DOS");
+    EXPECT_EQ(here_.drive, 'C');
+    EXPECT_STREQ(here_.path, "MENU");
+    EXPECT_STREQ(drives_.drive('C')->dir, "C:/dos");
+    const std::pair<const char*, std::string> cases[] = {
+        {"..\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
+        {"C:\\DOS\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
+        {"c:/dos/art/logo.ans", "C:\\art\\logo.ans"},
+        {"C:\\GAMES\\X.EXE", "C:/GAMES/X.EXE is outside every mounted folder"},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(dos_path(file), expected);
+    }
+    // A mount of the drive's root holds every folder of it.
+    ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();
+    fake_host::add_file("C:/GAMES/X.EXE", "");
+    EXPECT_EQ(dos_path("C:\\GAMES\\X.EXE"), "D:\\GAMES\\X.EXE");
+}
+
+}  // namespace
+}  // namespace mklaunch
