@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "host/host_path.h"
@@ -168,16 +169,33 @@ bool mounts_a_root(const DosboxDrives& drives) {
     return false;
 }
 
+// Whether a typed path with a drive letter ("C:\\ART\\LOGO.ANS") names a
+// file or folder that is there on that drive in DOS.
+bool exists_in_dos(const DosboxDrives& drives, const char* path) {
+    const DosboxDrives::Drive* drive = drives.drive(path[0]);
+    if (drive == nullptr || drive->kind != DosboxDrives::Kind::kFolder) return false;
+    static HostPath names;
+    if (!copy_path(names, path + 2)) return false;
+    std::replace(names, names + std::strlen(names), '\\', '/');
+    static HostPath host_path;
+    copy_path(host_path, drive->dir);
+    return append_names(host_path, names) && host::kind_of(host_path, true) != FileKind::kMissing;
+}
+
 // Whether a typed path is a host path rather than a DOS one: an absolute
-// host path that exists, or whose first folder exists at its root, where
-// no drive has that root as its folder.
+// host path that exists (where it has a drive letter, as on Windows, and
+// so could be either, only when DOS has no such file), or whose first
+// folder exists at its root, where no drive has that root as its folder.
 bool is_host_path(const DosboxDrives& drives, const char* path) {
     const size_t root = host::root_length(path);
     static HostPath absolute;
     int error = 0;
     if (root == 0 || !host::absolute_path(path, false, absolute, error)) return false;
-    if (host::kind_of(absolute, true) != FileKind::kMissing) return true;
-    if (mounts_a_root(drives)) return false;
+    const bool has_drive = is_drive_letter(path[0]) && path[1] == ':';
+    if (host::kind_of(absolute, true) != FileKind::kMissing) {
+        return !has_drive || !exists_in_dos(drives, path);
+    }
+    if (has_drive || mounts_a_root(drives)) return false;
     const size_t first_end = root + std::strcspn(absolute + root, "/");
     if (first_end == root) return false;
     absolute[first_end] = '\0';

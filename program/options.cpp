@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dosbox/dosbox_places.h"
+#include "host/host.h"
 #include "host/message.h"
 #include "host/text.h"
 
@@ -38,11 +39,13 @@ constexpr Spec kSpecs[] = {
 // "X:DIR", a drive letter of its own and a folder.
 bool add_mount(const char* value, Options& options) {
     if (!is_drive_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
-        return usage_error(
-            Message()
-                .add("-m wants a drive letter, a colon and a folder (-m C:~/dos), not ")
-                .add(value)
-                .text());
+        const bool windows = host::system() == HostSystem::kWindows;
+        return usage_error(Message()
+                               .add("-m wants a drive letter, a colon and a folder (-m ")
+                               .add(windows ? "C:C:\\DOS" : "C:~/dos")
+                               .add("), not ")
+                               .add(value)
+                               .text());
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {

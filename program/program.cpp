@@ -1,6 +1,8 @@
 #include "program/program.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "dosbox/dos_names.h"
@@ -51,8 +53,13 @@ constexpr char kUsage[] =
     "\n"
     "A DOS path typed in place of -f must be one that DOSBox can follow: 8.3\n"
     "names on a mounted drive, no DOS device's name. The file need not exist. An\n"
-    "existing script whose name matches in any case is the one replaced.\n"
-    "Example, in ~/dos/MENU:  mklaunch -f ../ART/LOGO.ANS\n"
+    "existing script whose name matches in any case is the one replaced.\n";
+
+// The example, in the system's own form of paths.
+constexpr char kPosixExample[] = "Example, in ~/dos/MENU:  mklaunch -f ../ART/LOGO.ANS\n";
+constexpr char kWindowsExample[] = "Example, in C:\\DOS\\MENU:  mklaunch -f ..\\ART\\LOGO.ANS\n";
+
+constexpr char kUsageEnd[] =
     "\n"
     "Exit status: 0 when the script was written, 1 when it was not (the reason\n"
     "is on standard error), 2 for a usage error.\n";
@@ -68,6 +75,15 @@ int show(const char* text) {
     if (host::write_stream(Stream::kOutput, text, std::strlen(text))) return 0;
     Message().add("cannot write to standard output").say();
     return 1;
+}
+
+int show_usage() {
+    const char* example = host::system() == HostSystem::kWindows ? kWindowsExample : kPosixExample;
+    const auto pieces = {kUsage, example, kUsageEnd};
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](const char* piece) { return show(piece) != 0; })
+               ? 1
+               : 0;
 }
 
 int refuse(const Message& problem) {
@@ -153,7 +169,7 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
 int run_program(int argc, char** argv) {
     Options options;
     if (!parse_options(argc, argv, options)) return kUsageError;
-    if (options.request == Options::Request::kHelp) return show(kUsage);
+    if (options.request == Options::Request::kHelp) return show_usage();
     if (options.request == Options::Request::kVersion) return show(kVersion);
 
     static DosboxDrives drives;

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-mapfile -t host_units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+mapfile -t host_units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^platform/windows/')
+mapfile -t windows_units < <(git ls-files 'platform/windows/*.cpp')
 mapfile -t fuzz_units < <(git ls-files 'fuzz/*.cpp')
 
 echo "clang-format: ${#sources[@]} files"
@@ -36,6 +37,21 @@ mkdir -p build/tidy
 echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
 tidy build/tidy "${host_units[@]}"
 tidy build-fuzz "${fuzz_units[@]}"
+
+# The Windows sources with the Windows configuration's command lines, where
+# MinGW-w64 built them; clang takes MinGW's C++ headers from its g++.
+if [[ -f build/windows/compile_commands.json ]]; then
+    echo "clang-tidy: ${#windows_units[@]} Windows files"
+    mapfile -t mingw_headers < <(x86_64-w64-mingw32-g++ -E -x c++ -v - </dev/null 2>&1 |
+        sed -n '/search starts here/,/End of search list/s|^ \(/.*/c++.*\)$|\1|p')
+    printf '%s\n' "${windows_units[@]}" |
+        xargs -P "$(nproc)" -n 1 clang-tidy -p build/windows --quiet \
+            "${mingw_headers[@]/#/--extra-arg=-isystem}" 2>&1 |
+        { grep -Ev '^[0-9]+ warnings? generated\.$' || true; }
+    [[ ${PIPESTATUS[1]} -eq 0 ]]
+else
+    echo "clang-tidy: the Windows files are left out (no MinGW-w64 build)"
+fi
 
 echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++17 --library=googletest \

@@ -125,6 +125,14 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
         SCOPED_TRACE(file);
         EXPECT_EQ(dos_path(file), expected);
     }
+    // A typed C:\... is a DOS path, but for a Windows file that DOS does
+    // not have.
+    fake_host::add_file("C:/ART/LOGO.ANS", "");
+    fake_host::add_file("C:/ART/OTHER.ANS", "");
+    EXPECT_EQ(typed("C:\\ART\\LOGO.ANS"), "");
+    EXPECT_EQ(typed("C:\\ART\\NEW.ANS"), "");
+    EXPECT_EQ(typed("C:\\ART\\OTHER.ANS"),
+              "'C:\\ART\\OTHER.ANS' is a host path; give a host file with -f");
     // A mount of the drive's root holds every folder of it.
     ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();
     fake_host::add_file("C:/GAMES/X.EXE", "");

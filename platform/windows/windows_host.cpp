@@ -1,0 +1,605 @@
+// The host operations on Windows, through the wide API: names in UTF-16,
+// matched in any case; paths with drive letters or UNC shares, either
+// separator, "\\?\" prefixes; file identity from the handle.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "host/host.h"
+#include "host/path_names.h"
+#include "platform/windows/wide.h"
+
+namespace mklaunch::host {
+
+HostSystem system() {
+    return HostSystem::kWindows;
+}
+
+bool ignores_case() {
+    return true;
+}
+
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+namespace {
+
+// Past the next separator after at, or the end.
+size_t past_name(const char* path, size_t at) {
+    while (path[at] != '\0' && !is_separator(path[at])) ++at;
+    return path[at] == '\0' ? at : at + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The root of a path without a "\\?\" prefix: "C:\", "\\server\share\".
+size_t plain_root_length(const char* path) {
+    if (path[0] != '\0' && path[1] == ':' && is_separator(path[2])) return 3;
+    if (is_separator(path[0]) && is_separator(path[1]) && path[2] != '\0') {
+        return past_name(path, past_name(path, 2));
+    }
+    return 0;
+}
+
+}  // namespace
+
+size_t root_length(const char* path) {
+    const bool prefixed = is_separator(path[0]) && is_separator(path[1]) &&
+                          (path[2] == '?' || path[2] == '.') && is_separator(path[3]);
+    if (!prefixed) return plain_root_length(path);
+    // "\\?\UNC\server\share\", "\\?\C:\", "\\.\NUL"
+    if ((path[4] == 'U' || path[4] == 'u') && std::strncmp(path + 5, "NC", 2) == 0 &&
+        is_separator(path[7])) {
+        return past_name(path, past_name(path, 8));
+    }
+    const size_t rest = plain_root_length(path + 4);
+    return rest > 0 ? 4 + rest : past_name(path, 4);
+}
+
+int error_for(Condition condition) {
+    switch (condition) {
+        case Condition::kNameTooLong:
+            return ERROR_FILENAME_EXCED_RANGE;
+        case Condition::kNotAFolder:
+            return ERROR_DIRECTORY;
+        case Condition::kIsAFolder:  // what Windows answers for a folder opened as a file
+        case Condition::kDenied:
+            return ERROR_ACCESS_DENIED;
+        case Condition::kChanged:
+            return ERROR_FILE_INVALID;
+        case Condition::kFull:
+            return ERROR_DISK_FULL;
+    }
+    return ERROR_INVALID_FUNCTION;
+}
+
+const char* error_text(int error) {
+    static wchar_t wide[512];
+    static char text[1536];
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                       static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), wide,
+                       sizeof wide / sizeof wide[0], nullptr);
+    if (length == 0 || !to_utf8(wide, text, sizeof text)) {
+        std::memcpy(text, "Windows error ", 14);
+        size_t end = 14;
+        char digits[12];
+        size_t count = 0;
+        auto number = static_cast<unsigned>(error);
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        while (count > 0) text[end++] = digits[--count];
+        text[end] = '\0';
+        return text;
+    }
+    // Without the line end and the full stop Windows ends its text with.
+    size_t end = std::strlen(text);
+    while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == '.' ||
+                       text[end - 1] == ' ')) {
+        --end;
+    }
+    text[end] = '\0';
+    return text;
+}
+
+namespace {
+
+// The wide form of a path for the system's calls.
+const wchar_t* wide_path(const char* path, WidePath& out) {
+    return to_wide(path, out, true) ? out : nullptr;
+}
+
+// A path Windows gave, into the one form, without a '/' at its end but a
+// root's.
+bool from_windows(const wchar_t* path, HostPath& out) {
+    if (!to_one_form(path, out)) return false;
+    size_t end = std::strlen(out);
+    const size_t root = root_length(out);
+    while (end > root && out[end - 1] == '/') out[--end] = '\0';
+    return true;
+}
+
+bool failed(int& error) {
+    error = static_cast<int>(GetLastError());
+    return false;
+}
+
+bool is_missing(int error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH || error == ERROR_DIRECTORY ||
+           error == ERROR_NOT_READY;
+}
+
+// A device's name in the one form: "//./NUL".
+bool is_device_path(const char* path) {
+    return std::strncmp(path, "//./", 4) == 0;
+}
+
+}  // namespace
+
+bool working_folder(bool /*logical*/, HostPath& out, int& error) {
+    // Windows keeps one working folder, with its links as given.
+    static WidePath wide;
+    const DWORD length = GetCurrentDirectoryW(kWidePathMax, wide);
+    if (length == 0) return failed(error);
+    if (length >= kWidePathMax || !from_windows(wide, out)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// full with the names that exist spelled as on disk, as DOSBox shows them
+// whatever case they were typed in; links are kept. The longest leading
+// part that exists is looked up, and the rest left as typed.
+void take_case_on_disk(WidePath& full) {
+    static WidePath long_form;
+    const size_t length = std::wcslen(full);
+    size_t cut = length;
+    for (;;) {
+        const wchar_t kept = full[cut];
+        full[cut] = L'\0';
+        const DWORD got = GetLongPathNameW(full, long_form, kWidePathMax);
+        full[cut] = kept;
+        // The same length: the case of the names is all that may change.
+        if (got == cut) {
+            std::wmemcpy(full, long_form, cut);
+            return;
+        }
+        while (cut > 0 && full[cut - 1] != L'\\') --cut;
+        if (cut <= 3) return;
+        --cut;
+    }
+}
+
+}  // namespace
+
+bool absolute_path(const char* typed, bool /*logical*/, HostPath& out, int& error) {
+    error = 0;
+    static WidePath wide;
+    static WidePath full;
+    if (!to_wide(typed, wide, false)) return false;
+    const DWORD length = GetFullPathNameW(wide, kWidePathMax, full, nullptr);
+    if (length == 0) return failed(error);
+    if (length >= kWidePathMax) return false;
+    take_case_on_disk(full);
+    return from_windows(full, out);
+}
+
+bool real_path(const char* path, HostPath& out, FileKind& kind, int& error) {
+    static WidePath wide;
+    static WidePath final_path;
+    kind = FileKind::kRegular;
+    if (is_device_path(path)) return copy_path(out, path) || failed(error);
+    if (wide_path(path, wide) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        kind = FileKind::kMissing;
+        return false;
+    }
+    // The folder flag lets a folder be opened too.
+    HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failed(error);
+        if (is_missing(error)) kind = FileKind::kMissing;
+        return false;
+    }
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, final_path, kWidePathMax, FILE_NAME_NORMALIZED);
+    if (length == 0) failed(error);
+    CloseHandle(handle);
+    if (length == 0) return false;
+    if (length >= kWidePathMax || !from_windows(final_path, out)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+FileKind kind_of_attributes(DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kMissing;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return FileKind::kLink;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::kFolder : FileKind::kRegular;
+}
+
+}  // namespace
+
+FileKind kind_of(const char* path, bool follow_link) {
+    if (is_device_path(path)) return FileKind::kDevice;
+    static WidePath wide;
+    if (wide_path(path, wide) == nullptr) return FileKind::kMissing;
+    const FileKind kind = kind_of_attributes(GetFileAttributesW(wide));
+    if (kind != FileKind::kLink || !follow_link) return kind;
+    // Where a link or junction leads, itself no link.
+    HostPath resolved;
+    FileKind ignored = FileKind::kMissing;
+    int error = 0;
+    if (!real_path(path, resolved, ignored, error) || wide_path(resolved, wide) == nullptr) {
+        return FileKind::kMissing;
+    }
+    return kind_of_attributes(GetFileAttributesW(wide));
+}
+
+bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
+                 int& error) {
+    static WidePath pattern;
+    if (wide_path(folder, pattern) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    const size_t end = std::wcslen(pattern);
+    if (end + 3 > kWidePathMax) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    std::wcscpy(pattern + end, end > 0 && pattern[end - 1] == L'\\' ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    HANDLE search =
+        FindFirstFileExW(pattern, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return failed(error);
+    error = 0;
+    char name[kHostNameMax * 3];
+    do {
+        if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) {
+            continue;
+        }
+        if (to_utf8(found.cFileName, name, sizeof name) && !visit(context, name)) break;
+    } while (FindNextFileW(search, &found) != 0);
+    if (GetLastError() != ERROR_NO_MORE_FILES && GetLastError() != 0) {
+        error = static_cast<int>(GetLastError());
+    }
+    FindClose(search);
+    return error == 0;
+}
+
+bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
+               int& error) {
+    size = 0;
+    kind = FileKind::kRegular;
+    if (std::strcmp(path, "//./NUL") == 0) return true;  // an empty file
+    static WidePath wide;
+    if (wide_path(path, wide) == nullptr) {
+        kind = FileKind::kMissing;
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    const FileKind found = kind_of(path, true);
+    if (found != FileKind::kRegular) {
+        kind = found;
+        error = ERROR_FILE_NOT_FOUND;
+        return false;
+    }
+    HANDLE file = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return failed(error);
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        kind = GetFileType(file) == FILE_TYPE_PIPE ? FileKind::kFifo : FileKind::kDevice;
+        CloseHandle(file);
+        return false;
+    }
+    error = 0;
+    while (size < capacity) {
+        DWORD got = 0;
+        const auto asked = static_cast<DWORD>(capacity - size < 65536 ? capacity - size : 65536);
+        if (ReadFile(file, buffer + size, asked, &got, nullptr) == 0) {
+            failed(error);
+            break;
+        }
+        if (got == 0) break;
+        size += got;
+    }
+    CloseHandle(file);
+    return error == 0;
+}
+
+const char* place_base(PlaceBase base) {
+    if (base != PlaceBase::kLocalAppData) return nullptr;
+    static HostPath folder;
+    static bool known = false;
+    if (known) return folder;
+    PWSTR path = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path) == S_OK) {
+        known = from_windows(path, folder);
+    }
+    CoTaskMemFree(path);
+    return known ? folder : nullptr;
+}
+
+const char* home_folder(const char*& why) {
+    why = "Windows gives a program no home folder for '~' to stand for";
+    return nullptr;
+}
+
+const char* home_of_user(const char* /*name*/, size_t /*length*/, const char*& why) {
+    return home_folder(why);
+}
+
+namespace {
+
+bool write_all(HANDLE handle, const char* bytes, size_t count) {
+    while (count > 0) {
+        DWORD written = 0;
+        const auto asked = static_cast<DWORD>(count < 65536 ? count : 65536);
+        if (WriteFile(handle, bytes, asked, &written, nullptr) == 0) return false;
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+// Text to a console goes through its own wide call, so that names that
+// are not ASCII show right; elsewhere the UTF-8 bytes go as they are.
+bool write_to_console(HANDLE handle, const char* bytes, size_t count) {
+    static wchar_t wide[8192];
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), wide,
+                                          sizeof wide / sizeof wide[0]);
+    DWORD written = 0;
+    return units > 0 &&
+           WriteConsoleW(handle, wide, static_cast<DWORD>(units), &written, nullptr) != 0;
+}
+
+}  // namespace
+
+bool write_stream(Stream stream, const char* bytes, size_t count) {
+    HANDLE handle = GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (count > 0 && count < 8192 && GetConsoleMode(handle, &mode) != 0) {
+        return write_to_console(handle, bytes, count);
+    }
+    return write_all(handle, bytes, count);
+}
+
+namespace {
+
+// A file's identity: its volume and its index there.
+struct Identity {
+    DWORD volume = 0;
+    DWORD high = 0;
+    DWORD low = 0;
+    ULONGLONG size = 0;
+
+    [[nodiscard]] bool same(const Identity& other) const {
+        return volume == other.volume && high == other.high && low == other.low;
+    }
+};
+
+bool identity_of(HANDLE handle, Identity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(handle, &info) == 0) return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.high = info.nFileIndexHigh;
+    identity.low = info.nFileIndexLow;
+    identity.size = (ULONGLONG{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+// The identity of the file at a wide path, opened without following a
+// final link.
+bool identity_at(const wchar_t* path, Identity& identity) {
+    HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = identity_of(handle, identity);
+    CloseHandle(handle);
+    return known;
+}
+
+}  // namespace
+
+bool names_standard_output(const char* output) {
+    static WidePath wide;
+    Identity named;
+    Identity out;
+    HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    return GetFileType(handle) == FILE_TYPE_DISK && wide_path(output, wide) != nullptr &&
+           identity_at(wide, named) && identity_of(handle, out) && named.same(out);
+}
+
+// --- The script's file ---
+
+namespace {
+
+enum class Sink { kNone, kStdout, kDevice, kNewFile };
+
+struct ScriptFile {
+    Sink sink = Sink::kNone;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    WidePath new_path = {};  // while it is not in place
+    Identity identity;
+    bool old_script = false;
+};
+
+ScriptFile& script_file() {
+    static ScriptFile file;
+    return file;
+}
+
+// The new file's name beside the script's: a dot, and no extension that
+// a command processor runs.
+bool make_new_name(const wchar_t* path, unsigned number, WidePath& out) {
+    const wchar_t* slash = std::wcsrchr(path, L'\\');
+    const size_t folder = slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
+    if (folder + 20 >= kWidePathMax) return false;
+    std::wmemcpy(out, path, folder);
+    wchar_t* name = out + folder;
+    std::wcscpy(name, L".mklaunch-");
+    wchar_t* digits = name + 10;
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = L"0123456789abcdef"[number & 15U];
+        number >>= 4U;
+    }
+    digits[8] = L'\0';
+    return true;
+}
+
+}  // namespace
+
+bool open_device(const char* path, int& error) {
+    ScriptFile& script = script_file();
+    static WidePath wide;
+    if (wide_path(path, wide) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    HANDLE handle = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return failed(error);
+    if (GetFileType(handle) != FILE_TYPE_CHAR) {
+        CloseHandle(handle);
+        error = ERROR_FILE_EXISTS;
+        return false;
+    }
+    script.sink = Sink::kDevice;
+    script.handle = handle;
+    return true;
+}
+
+// An old script with the read-only attribute is refused, as DOS refuses
+// it; ReplaceFileW later gives the new file the old one's attributes and
+// security.
+bool create_beside(const char* path, bool keep_old, int& error) {
+    ScriptFile& script = script_file();
+    static WidePath wide;
+    if (wide_path(path, wide) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    if (keep_old) {
+        const DWORD attributes = GetFileAttributesW(wide);
+        if (attributes == INVALID_FILE_ATTRIBUTES) return failed(error);
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            error = ERROR_ACCESS_DENIED;
+            return false;
+        }
+        script.old_script = true;
+    }
+    unsigned number = GetCurrentProcessId() * 2654435761U ^ GetTickCount();
+    for (int attempt = 0; attempt < 100; ++attempt, number = number * 1103515245U + 12345U) {
+        if (!make_new_name(wide, number, script.new_path)) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            return false;
+        }
+        HANDLE handle = CreateFileW(script.new_path, GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (handle == INVALID_HANDLE_VALUE) {
+            script.new_path[0] = L'\0';
+            return failed(error);
+        }
+        if (!identity_of(handle, script.identity)) {
+            failed(error);
+            // Created, but not to be told from another file: taken back now.
+            FILE_DISPOSITION_INFO dispose = {TRUE};
+            SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+            CloseHandle(handle);
+            script.new_path[0] = L'\0';
+            return false;
+        }
+        script.sink = Sink::kNewFile;
+        script.handle = handle;
+        return true;
+    }
+    error = ERROR_FILE_EXISTS;
+    return false;
+}
+
+void use_standard_output() {
+    ScriptFile& script = script_file();
+    script.sink = Sink::kStdout;
+    script.handle = GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+bool write_script(const char* bytes, size_t count, int& error) {
+    return write_all(script_file().handle, bytes, count) || failed(error);
+}
+
+bool close_script(int& error) {
+    ScriptFile& script = script_file();
+    HANDLE handle = script.handle;
+    script.handle = INVALID_HANDLE_VALUE;
+    if (script.sink == Sink::kStdout || handle == INVALID_HANDLE_VALUE) return true;
+    return CloseHandle(handle) != 0 || failed(error);
+}
+
+bool script_has_length(size_t length, int& error) {
+    const ScriptFile& script = script_file();
+    if (script.sink != Sink::kNewFile) return true;
+    Identity now;
+    if (!identity_at(script.new_path, now)) return failed(error);
+    if (now.same(script.identity) && now.size == length) return true;
+    error = ERROR_FILE_INVALID;
+    return false;
+}
+
+bool put_in_place(const char* path, int& error, const char*& left_aside) {
+    ScriptFile& script = script_file();
+    left_aside = nullptr;
+    if (script.sink != Sink::kNewFile) return true;
+    static WidePath wide;
+    if (wide_path(path, wide) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    const bool replaced =
+        script.old_script && ReplaceFileW(wide, script.new_path, nullptr,
+                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (!replaced && MoveFileExW(script.new_path, wide, MOVEFILE_REPLACE_EXISTING) == 0) {
+        return failed(error);
+    }
+    script.new_path[0] = L'\0';
+    return true;
+}
+
+// Removed by a handle that is checked to be the file this run created.
+void remove_new_file() {
+    ScriptFile& script = script_file();
+    if (script.sink != Sink::kNewFile || script.new_path[0] == L'\0') return;
+    HANDLE handle =
+        CreateFileW(script.new_path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    Identity now;
+    if (identity_of(handle, now) && now.same(script.identity)) {
+        FILE_DISPOSITION_INFO dispose = {TRUE};
+        SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    CloseHandle(handle);
+}
+
+}  // namespace mklaunch::host
