@@ -19,6 +19,12 @@ if(MKLAUNCH_WINDOWS AND NOT EXISTS ${MKLAUNCH_WINDOWS_CXX})
   message(STATUS "mklaunch.exe is left out: it needs MinGW-w64 (Debian package "
                  "g++-mingw-w64-x86-64), and ${MKLAUNCH_WINDOWS_CXX} is not there")
 elseif(MKLAUNCH_WINDOWS)
+  # Its tests are built where this build's are (CTest's BUILD_TESTING, ON
+  # unless turned off).
+  set(windows_tests ON)
+  if(DEFINED BUILD_TESTING AND NOT BUILD_TESTING)
+    set(windows_tests OFF)
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=CXX --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
             ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/cmake/windows -B ${windows_build}
@@ -30,6 +36,7 @@ elseif(MKLAUNCH_WINDOWS)
             -DMKLAUNCH_VERSION=${PROJECT_VERSION}
             "-DMKLAUNCH_COPYRIGHT=${MKLAUNCH_COPYRIGHT_LINE}"
             -DMKLAUNCH_WERROR=${MKLAUNCH_WERROR}
+            -DMKLAUNCH_WINDOWS_TESTS=${windows_tests}
     RESULT_VARIABLE failed
     OUTPUT_VARIABLE said
     ERROR_VARIABLE said)

@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-mapfile -t host_units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^platform/windows/')
-mapfile -t windows_units < <(git ls-files 'platform/windows/*.cpp')
+# The Windows sources are checked with the Windows configuration's command
+# lines, and the Linux-side test of the Windows program with this build's,
+# each only where MinGW-w64 built them.
+mapfile -t host_units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '/windows/')
+mapfile -t windows_units < <(git ls-files 'platform/windows/*.cpp' 'tests/windows/windows_host_test.cpp')
+if [[ -f build/windows/compile_commands.json ]]; then
+    mapfile -t -O "${#host_units[@]}" host_units < <(git ls-files 'tests/windows/windows_program_test.cpp')
+fi
 mapfile -t fuzz_units < <(git ls-files 'fuzz/*.cpp')
 
 echo "clang-format: ${#sources[@]} files"

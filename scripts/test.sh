@@ -2,12 +2,12 @@
 # Builds everything and runs every test: the unit, end-to-end and DOSBox
 # suites; the same suites under AddressSanitizer and UBSan; static analysis;
 # and each fuzz target for FUZZ_SECONDS seconds (default 60).
-# Beyond the build: DOSBox and mtools for the DOS tests, unzip for the
-# release archives, groff for the manual page, lintian and dpkg-dev
-# (dpkg-shlibdeps) for the Debian package, clang for fuzzing, and the
-# analysers.
-extra_packages=(dosbox mtools unzip groff-base lintian dpkg-dev clang libclang-rt-dev
-    clang-format clang-tidy cppcheck)
+# Beyond the build: DOSBox and mtools for the DOS tests, MinGW-w64 and Wine
+# for the Windows program and its tests, unzip for the release archives,
+# groff for the manual page, lintian and dpkg-dev (dpkg-shlibdeps) for the
+# Debian package, clang for fuzzing, and the analysers.
+extra_packages=(dosbox mtools g++-mingw-w64-x86-64 wine wine64 unzip groff-base lintian dpkg-dev
+    clang libclang-rt-dev clang-format clang-tidy cppcheck)
 # Every test runs here: one whose program is missing fails rather than skips.
 cmake_options=(-DMKLAUNCH_REQUIRE_TEST_TOOLS=ON)
 source "$(dirname "$0")/setup.sh"

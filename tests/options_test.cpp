@@ -18,6 +18,7 @@ std::string parsed(std::vector<std::string> args) {
     fake_host::reset();
     args.insert(args.begin(), "mklaunch");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     // cppcheck-suppress useStlAlgorithm ; a loop says it plainest
     for (std::string& each : args) argv.push_back(each.data());
     Options options;

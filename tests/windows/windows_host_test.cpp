@@ -1,0 +1,136 @@
+// The Windows host operations on Windows' own calls (under Wine here):
+// paths as Windows users write them into the one form, and what is on the
+// disk read back in the case it has there.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "host/host.h"
+#include "platform/windows/wide.h"
+
+namespace mklaunch {
+namespace {
+
+TEST(WindowsHost, TakesPathsAsWindowsUsersWriteThem) {
+    const std::pair<const char*, size_t> roots[] = {
+        {"C:/", 3},
+        {"c:\\dos\\art", 3},
+        {"//server/share/dos", 15},
+        {"\\\\server\\share", 14},
+        {"\\\\?\\C:\\DOS", 7},
+        {"\\\\?\\UNC\\server\\share\\dos", 21},
+        {"C:dos", 0},  // relative to C:'s own folder
+        {"\\dos", 0},  // relative to the working drive
+        {"dos", 0},
+    };
+    for (const auto& [path, length] : roots) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(host::root_length(path), length);
+    }
+    const std::pair<const wchar_t*, std::string> forms[] = {
+        {L"C:\\DOS\\ART", "C:/DOS/ART"},
+        {L"\\\\?\\C:\\DOS", "C:/DOS"},
+        {L"\\\\?\\UNC\\server\\share\\dos", "//server/share/dos"},
+        {L"\\\\server\\share", "//server/share"},
+        {L"C:\\\u00c4rger", "C:/\xc3\x84rger"},
+    };
+    for (const auto& [path, expected] : forms) {
+        HostPath one_form;
+        ASSERT_TRUE(to_one_form(path, one_form));
+        EXPECT_EQ(std::string(one_form), expected);
+    }
+}
+
+// A folder of its own below Windows' temporary folder.
+class WindowsFiles : public ::testing::Test {
+public:
+    WindowsFiles(const WindowsFiles&) = delete;
+    WindowsFiles& operator=(const WindowsFiles&) = delete;
+    WindowsFiles(WindowsFiles&&) = delete;
+    WindowsFiles& operator=(WindowsFiles&&) = delete;
+
+protected:
+    WindowsFiles() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ =
+            std::wstring(temp) + L"mklaunch-host-test-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        CreateDirectoryW((folder_ + L"\\Art").c_str(), nullptr);
+        HANDLE file = CreateFileW((folder_ + L"\\Art\\Logo.ans").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "art", 3, &written, nullptr);
+        CloseHandle(file);
+        HostPath one_form;
+        to_one_form(folder_.c_str(), one_form);
+        base_ = one_form;
+    }
+    ~WindowsFiles() override {
+        DeleteFileW((folder_ + L"\\Art\\Logo.ans").c_str());
+        RemoveDirectoryW((folder_ + L"\\Art").c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    std::wstring folder_;
+    std::string base_;  // the same in the one form
+};
+
+TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
+    HostPath absolute;
+    int error = 0;
+    // Typed in another case and with the other separator: what exists is
+    // given as on disk, the rest as typed.
+    std::string typed = base_ + "\\ART\\LOGO.ANS";
+    ASSERT_TRUE(host::absolute_path(typed.c_str(), false, absolute, error));
+    EXPECT_EQ(std::string(absolute), base_ + "/Art/Logo.ans");
+    typed = base_ + "/art/new/X.ANS";
+    ASSERT_TRUE(host::absolute_path(typed.c_str(), false, absolute, error));
+    EXPECT_EQ(std::string(absolute), base_ + "/Art/new/X.ANS");
+
+    EXPECT_EQ(host::kind_of((base_ + "/ART").c_str(), true), FileKind::kFolder);
+    EXPECT_EQ(host::kind_of((base_ + "/art/logo.ANS").c_str(), false), FileKind::kRegular);
+    EXPECT_EQ(host::kind_of((base_ + "/none").c_str(), true), FileKind::kMissing);
+
+    HostPath resolved;
+    FileKind kind = FileKind::kRegular;
+    EXPECT_FALSE(host::real_path((base_ + "/none/x").c_str(), resolved, kind, error));
+    EXPECT_EQ(kind, FileKind::kMissing);
+
+    std::string names;
+    ASSERT_TRUE(host::list_folder(
+        base_.c_str(),
+        [](void* context, const char* name) {
+            *static_cast<std::string*>(context) += std::string(name) + ";";
+            return true;
+        },
+        &names, error));
+    EXPECT_EQ(names, "Art;");
+
+    char text[8];
+    size_t size = 0;
+    EXPECT_TRUE(
+        host::read_file((base_ + "/ART/LOGO.ANS").c_str(), text, sizeof text, size, kind, error));
+    EXPECT_EQ(std::string(text, size), "art");
+    EXPECT_FALSE(host::read_file((base_ + "/ART").c_str(), text, sizeof text, size, kind, error));
+    EXPECT_EQ(kind, FileKind::kFolder);
+}
+
+// NUL is a device wherever it is named, and reads as an empty file.
+TEST(WindowsHost, TakesNulForTheDevice) {
+    HostPath absolute;
+    int error = 0;
+    ASSERT_TRUE(host::absolute_path("NUL", false, absolute, error));
+    EXPECT_EQ(std::string(absolute), "//./NUL");
+    EXPECT_EQ(host::kind_of(absolute, true), FileKind::kDevice);
+    char text[8];
+    size_t size = 1;
+    FileKind kind = FileKind::kMissing;
+    EXPECT_TRUE(host::read_file(absolute, text, sizeof text, size, kind, error));
+    EXPECT_EQ(size, 0U);
+}
+
+}  // namespace
+}  // namespace mklaunch

@@ -1,0 +1,192 @@
+// mklaunch.exe under Wine, with Windows paths: the prefix's drive_c is the
+// user's C:, DOSBox's own configuration lies under its LOCALAPPDATA, and a
+// further drive letter is a link in its dosdevices. One suite, run as one
+// test: its cases share the prefix's configuration and drive letters.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/dosbox.h"
+#include "tests/support/expected_output.h"
+#include "tests/support/scratch.h"
+#include "tests/support/tools.h"
+
+namespace mklaunch::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own on the prefix's C:, with DOS\MENU and DOS\ART\LOGO.ANS
+// in it; name_ is its name there ("mkl-...").
+class WindowsProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MKLAUNCH_NEEDS("wine");
+        std::string pattern = std::string(MKLAUNCH_WINE_PREFIX) + "/drive_c/mkl-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        name_ = fs::path(root_).filename().string();
+        c_dos_ = "C:\\" + name_ + "\\DOS";
+        make_dirs(root_ + "/DOS/MENU");
+        write_file(root_ + "/DOS/ART/LOGO.ANS", "art");
+    }
+    void TearDown() override {
+        if (!root_.empty()) fs::remove_all(root_);
+    }
+
+    // Runs mklaunch.exe in the host folder dir.
+    static ProgramResult run(const std::vector<std::string>& args, const std::string& dir) {
+        std::vector<std::string> command{WINE_SH, "run", MKLAUNCH_EXE};
+        command.insert(command.end(), args.begin(), args.end());
+        return run_program(command, dir,
+                           {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+    }
+
+    [[nodiscard]] std::string menu() const { return root_ + "/DOS/MENU"; }
+
+    std::string root_;
+    std::string name_;
+    std::string c_dos_;  // the DOS folder as Windows names it
+};
+
+// The LOGO.ANS script, run from C:\MENU.
+const std::string kLogoScript =
+    launcher_script({"C:", "cd \\ART", "korvid LOGO.ANS", "C:", "cd \\MENU"});
+
+TEST_F(WindowsProgram, WritesTheScriptForWindowsPaths) {
+    const std::string mount = "C:" + c_dos_;
+    std::string lower = c_dos_;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string slashes = mount;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    make_dirs(root_ + "/My DOS/ART");
+    const std::string blank = "D:C:\\" + name_ + "\\My DOS";
+    const std::string on_d = launcher_script({"D:", "cd \\ART", "korvid X.ANS", "C:", "cd \\MENU"});
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string script = kLogoScript;
+    };
+    const Case cases[] = {
+        {"a relative host file", {"-m", mount, "-f", "..\\ART\\LOGO.ANS"}},
+        {"any case, names given as on disk", {"-m", "C:" + lower, "-f", lower + "\\art\\logo.ans"}},
+        {"forward slashes", {"-m", slashes, "-f", "../ART/LOGO.ANS"}},
+        {"a \\\\?\\ folder", {"-m", "C:\\\\?\\" + c_dos_, "-f", "..\\ART\\LOGO.ANS"}},
+        {"a DOS path", {"-m", mount, "C:\\ART\\LOGO.ANS"}},
+        {"a folder with a blank", {"-m", mount, "-m", blank, "D:\\ART\\X.ANS"}, on_d},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult result = run(c.args, menu());
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"), c.script);
+        EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
+    }
+}
+
+// DOSBox for Windows keeps its own configuration under LOCALAPPDATA; a
+// second drive letter is a folder anywhere.
+TEST_F(WindowsProgram, TakesTheDrivesOfDosboxForWindows) {
+    std::string users = std::string(MKLAUNCH_WINE_PREFIX) + "/drive_c/users";
+    std::string local;
+    for (const auto& entry : fs::directory_iterator(users)) {
+        if (entry.path().filename() != "Public") local = entry.path().string() + "/AppData/Local";
+    }
+    ASSERT_FALSE(local.empty());
+    const std::string config = local + "/DOSBox/dosbox-0.74-3.conf";
+    write_file(config, "[autoexec]\r\nmount c " + c_dos_ + "\r\nmount e X:\\GAMES\r\n");
+    make_dirs(root_ + "/DATA/GAMES");
+    write_file(root_ + "/DATA/GAMES/DOOM.EXE", "");
+    const std::string letter = std::string(MKLAUNCH_WINE_PREFIX) + "/dosdevices/x:";
+    fs::remove(letter);
+    fs::create_directory_symlink(root_ + "/DATA", letter);
+
+    ProgramResult result = run({"-f", "X:\\GAMES\\DOOM.EXE"}, menu());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"),
+              launcher_script({"E:", "cd \\", "korvid DOOM.EXE", "C:", "cd \\MENU"}));
+    result = run({"--mounts"}, menu());
+    EXPECT_EQ(result.out, "C: C:/" + name_ + "/DOS  from C:/users/" +
+                              fs::path(local).parent_path().parent_path().filename().string() +
+                              "/AppData/Local/DOSBox/dosbox-0.74-3.conf:2\nE: X:/GAMES  from " +
+                              "C:/users/" +
+                              fs::path(local).parent_path().parent_path().filename().string() +
+                              "/AppData/Local/DOSBox/dosbox-0.74-3.conf:3\n");
+    fs::remove(letter);
+    fs::remove(config);
+}
+
+// What Windows gives the program differently, and what it refuses.
+TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
+    const std::string mount = "C:" + c_dos_;
+    // Standard output in binary: each CR LF once.
+    ProgramResult result = run({"-m", mount, "-o", "-", "C:\\ART\\LOGO.ANS"}, menu());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kLogoScript);
+    // NUL is a device: written, and nothing is created.
+    result = run({"-m", mount, "-o", "NUL", "C:\\ART\\LOGO.ANS"}, menu());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(names_in(menu()).empty());
+
+    // A read-only script is kept as it is.
+    write_file(menu() + "/PROCESS.BAT", "old\r\n");
+    ASSERT_EQ(chmod((menu() + "/PROCESS.BAT").c_str(), 0444), 0);
+    result = run({"-m", mount, "C:\\ART\\LOGO.ANS"}, menu());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("mklaunch: cannot create PROCESS.BAT: ", 0), 0U) << result.err;
+    EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"), "old\r\n");
+    EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
+    ASSERT_EQ(chmod((menu() + "/PROCESS.BAT").c_str(), 0644), 0);
+
+    // A name that is not ASCII arrives whole, and is named in UTF-8.
+    make_dirs(root_ + "/DOS/\xc3\x84RGER");
+    result = run({"-m", mount, "-f", "..\\\xc3\x84RGER\\X.ANS"}, menu());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: '\xc3\x84RGER' holds a byte over 0x7F, and DOSBox cannot open a host "
+              "name with one; rename it\n");
+    // No home for '~'.
+    result = run({"-m", "C:~/DOS", "X.ANS"}, menu());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no home folder for '~'"), std::string::npos) << result.err;
+    result = run({"--bogus"}, menu());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    result = run({"--help"}, menu());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Example, in C:\\DOS\\MENU:  mklaunch -f ..\\ART\\LOGO.ANS\n"),
+              std::string::npos);
+}
+
+// The script mklaunch.exe wrote, run by DOSBox on the same folder: the
+// viewer runs in the right folder on the right name, and the caller comes
+// back.
+TEST_F(WindowsProgram, WritesAScriptThatDosboxRuns) {
+    MKLAUNCH_NEEDS("dosbox");
+#ifdef KORVID_COM
+    write_file(root_ + "/DOS/BIN/KORVID.COM", read_file(KORVID_COM));
+    const ProgramResult written = run({"-m", "C:" + c_dos_, "-f", "..\\ART\\LOGO.ANS"}, menu());
+    ASSERT_EQ(written.status, 0) << written.err;
+    const ProgramResult booted =
+        run_dosbox({root_,
+                    {},
+                    {"mount c " + root_ + "/DOS", "c:", "set PATH=C:\\BIN;Z:\\", "cd \\MENU",
+                     "call PROCESS.BAT", "KORVID back"},
+                    {},
+                    {}});
+    ASSERT_EQ(booted.status, 0) << booted.out << booted.err;
+    EXPECT_EQ(read_file(root_ + "/DOS/KORVID.LOG"), " LOGO.ANS|C:\\ART\r\n back|C:\\MENU\r\n");
+#else
+    GTEST_SKIP() << "the DOS programs are not built";
+#endif
+}
+
+}  // namespace
+}  // namespace mklaunch::testing
