@@ -283,6 +283,9 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
 #ifdef MKLAUNCH_COM
     artifacts.insert(artifacts.end(), {MKLAUNCH_ZIP_NAME, "freedos/MKLAUNCH.ZIP"});
 #endif
+#ifdef MKLAUNCH_WINDOWS_ZIP_NAME
+    artifacts.insert(artifacts.end(), {"mklaunch.exe", MKLAUNCH_WINDOWS_ZIP_NAME});
+#endif
     for (const std::string& artifact : artifacts) {
         SCOPED_TRACE(artifact);
         const std::string first = read_file(builds[0] + artifact);
