@@ -248,7 +248,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
         problem.clear().add(file).add(" is a folder; -f names a file");
         return false;
     }
-    dos_path.add(place.drive).add(":\\").add(place.path);
+    dos_path.clear().add(place.drive).add(":\\").add(place.path);
     const std::string_view text(dos_path.text());
     const size_t dir_length = text.rfind('\\') - 1;  // after the drive, up to the last '\'
     if (text.size() <= kSplitPathLimit && dir_length <= kSplitDirLimit) return true;
@@ -258,6 +258,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
 
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
                       Message& problem, Message& warning) {
+    warning.clear();
     if (path == nullptr) return true;  // no target: the script's lines stay empty
     if (is_host_path(drives, path)) {
         problem.clear().add('\'').add(path).add("' is a host path; give a host file with -f");

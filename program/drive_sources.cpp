@@ -94,6 +94,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
 
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
     static Message problem;
+    drives.clear();
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;
     const bool named = options.dosbox != nullptr && dosbox_named(options.dosbox, dosbox);

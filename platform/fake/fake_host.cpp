@@ -140,6 +140,9 @@ void add(const std::string& path, const Node& node) {
          folder = parent_of(folder)) {
         the().nodes[folder] = Node{};
     }
+    // On Windows a name of another case is the same file: it goes.
+    const auto same = find_node(path);
+    if (same != the().nodes.end()) the().nodes.erase(same);
     the().nodes[path] = node;
 }
 
