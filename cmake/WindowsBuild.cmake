@@ -46,10 +46,14 @@ elseif(MKLAUNCH_WINDOWS)
     message(STATUS "mklaunch.exe is left out: configuring it failed: ${why}")
   else()
     set(MKLAUNCH_WINDOWS_BUILT ON)
+    # A copy for the release, made here: a file dependency on the program
+    # itself would be taken for the host program's target, mklaunch.
     add_custom_target(windows_program ALL
       COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS ${CMAKE_COMMAND} --build ${windows_build}
               --parallel
-      BYPRODUCTS ${MKLAUNCH_EXE_FILE}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MKLAUNCH_EXE_FILE}
+              ${PROJECT_BINARY_DIR}/release-windows/mklaunch.exe
+      BYPRODUCTS ${MKLAUNCH_EXE_FILE} ${PROJECT_BINARY_DIR}/release-windows/mklaunch.exe
       COMMENT "Building the Windows program in ${windows_build}"
       VERBATIM)
   endif()

@@ -17,11 +17,9 @@ configure_file(doc/README-windows.txt ${windows_release}/README.TXT @ONLY NEWLIN
 configure_file(LICENSE ${windows_release}/LICENSE.TXT @ONLY NEWLINE_STYLE DOS)
 set(windows_files mklaunch.exe README.TXT LICENSE.TXT)
 write_list(${windows_release}/files.txt ${windows_files})
-add_custom_command(OUTPUT ${windows_release}/mklaunch.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${MKLAUNCH_EXE_FILE} ${windows_release}/mklaunch.exe
-  DEPENDS ${MKLAUNCH_EXE_FILE} windows_program
-  VERBATIM)
+# windows_program copies mklaunch.exe there (cmake/WindowsBuild.cmake).
 list(TRANSFORM windows_files PREPEND ${windows_release}/ OUTPUT_VARIABLE windows_paths)
 add_packed(${MKLAUNCH_WINDOWS_ZIP_FILE} zip ${windows_release} ${windows_release}/files.txt
            ${windows_release}/stage DEPENDS ${windows_paths} ZIP_OPTIONS -9 -X -D)
 add_custom_target(mklaunch_windows_zip ALL DEPENDS ${MKLAUNCH_WINDOWS_ZIP_FILE})
+add_dependencies(mklaunch_windows_zip windows_program)

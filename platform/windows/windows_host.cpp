@@ -443,6 +443,7 @@ struct ScriptFile {
     WidePath new_path = {};  // while it is not in place
     Identity identity;
     bool old_script = false;
+    DWORD old_attributes = 0;  // the old script's hidden, system and archive bits
 };
 
 ScriptFile& script_file() {
@@ -491,8 +492,8 @@ bool open_device(const char* path, int& error) {
 }
 
 // An old script with the read-only attribute is refused, as DOS refuses
-// it; ReplaceFileW later gives the new file the old one's attributes and
-// security.
+// it; the new file later takes the old one's hidden, system and archive
+// attributes, and ReplaceFileW its security.
 bool create_beside(const char* path, bool keep_old, int& error) {
     ScriptFile& script = script_file();
     static WidePath wide;
@@ -508,6 +509,8 @@ bool create_beside(const char* path, bool keep_old, int& error) {
             return false;
         }
         script.old_script = true;
+        script.old_attributes =
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     }
     unsigned number = GetCurrentProcessId() * 2654435761U ^ GetTickCount();
     for (int attempt = 0; attempt < 100; ++attempt, number = number * 1103515245U + 12345U) {
@@ -575,6 +578,12 @@ bool put_in_place(const char* path, int& error, const char*& left_aside) {
     if (wide_path(path, wide) == nullptr) {
         error = ERROR_INVALID_NAME;
         return false;
+    }
+    // Where the system does not allow it, the file keeps what it has: it
+    // still holds the script.
+    if (script.old_script) {
+        SetFileAttributesW(script.new_path, script.old_attributes != 0 ? script.old_attributes
+                                                                       : FILE_ATTRIBUTE_NORMAL);
     }
     const bool replaced =
         script.old_script && ReplaceFileW(wide, script.new_path, nullptr,

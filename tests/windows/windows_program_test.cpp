@@ -145,6 +145,26 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
     ASSERT_EQ(chmod((menu() + "/PROCESS.BAT").c_str(), 0644), 0);
 
+    // An old script's system attribute stays with the new one. (Wine keeps
+    // no hidden attribute here but a leading dot's, so that one is not
+    // looked at.)
+    const auto attributes = [this] {
+        const ProgramResult shown =
+            run_program({WINE_SH, "run", "cmd", "/c", "attrib PROCESS.BAT"}, menu(),
+                        {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+        return shown.out.substr(0, shown.out.find(':') - 1);
+    };
+    ASSERT_EQ(run_program({WINE_SH, "run", "cmd", "/c", "attrib +s PROCESS.BAT"}, menu(),
+                          {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX})
+                  .status,
+              0);
+    ASSERT_NE(attributes().find('S'), std::string::npos) << attributes();
+    result = run({"-m", mount, "C:\\ART\\LOGO.ANS"}, menu());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"), kLogoScript);
+    EXPECT_NE(attributes().find('S'), std::string::npos) << attributes();
+    fs::remove(menu() + "/PROCESS.BAT");
+
     // A name that is not ASCII arrives whole, and is named in UTF-8.
     make_dirs(root_ + "/DOS/\xc3\x84RGER");
     result = run({"-m", mount, "-f", "..\\\xc3\x84RGER\\X.ANS"}, menu());
