@@ -13,6 +13,10 @@ set -eu
 WINEPREFIX=$MKLAUNCH_WINE_PREFIX
 WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
+# Wine keeps files of its own in TMPDIR, and leaves some there: they go in
+# the prefix instead, never in the caller's.
+TMPDIR=$WINEPREFIX/tmp
+export TMPDIR
 unset DISPLAY WAYLAND_DISPLAY
 
 if ! command -v wine >/dev/null 2>&1; then
@@ -35,7 +39,7 @@ case $1 in
         # The server comes first, kept for two minutes after its last
         # program, so that every run after uses it (stop ends it); one
         # already running for the prefix (status 2) serves as well.
-        mkdir -p "$WINEPREFIX"
+        mkdir -p "$TMPDIR"
         status=0
         wineserver -p120 >/dev/null 2>&1 </dev/null 9>&- || status=$?
         [ "$status" -eq 0 ] || [ "$status" -eq 2 ]
