@@ -316,8 +316,8 @@ TEST(Releases, AreTheSameFromAnyFolderAndHoldTheTrackedFiles) {
 
 // A packager's compiler and flags, here Debian's hardening set, coverage
 // and clang++, are the host's: everything builds with them, the tests
-// pass, and MKLAUNCH.COM stays the default build's, byte for byte, from
-// g++ in its own configuration.
+// pass, and MKLAUNCH.COM and mklaunch.exe stay the default build's, byte
+// for byte, each from its own compiler in its own configuration.
 TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
     struct Flags {
         const char* what;
@@ -348,6 +348,10 @@ TEST(BuildSwitches, KeepThePackagersFlagsFromTheDosPrograms) {
 #ifdef MKLAUNCH_COM
         EXPECT_TRUE(read_file(build + "/MKLAUNCH.COM") == read_file(MKLAUNCH_COM))
             << "MKLAUNCH.COM differs from the default build's";
+#endif
+#ifdef MKLAUNCH_EXE
+        EXPECT_TRUE(read_file(build + "/mklaunch.exe") == read_file(MKLAUNCH_EXE))
+            << "mklaunch.exe differs from the default build's";
 #endif
         expect_tests_pass(build, scratch.path());
     }
