@@ -133,6 +133,11 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     EXPECT_EQ(typed("C:\\ART\\NEW.ANS"), "");
     EXPECT_EQ(typed("C:\\ART\\OTHER.ANS"),
               "'C:\\ART\\OTHER.ANS' is a host path; give a host file with -f");
+    // A UNC folder is a drive as a drive letter's is.
+    fake_host::add_file("//server/share/dos/ART/X.ANS", "");
+    ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {}, problem_)) << problem_.text();
+    EXPECT_STREQ(drives_.drive('E')->dir, "//server/share/dos");
+    EXPECT_EQ(dos_path("\\\\SERVER\\share\\dos\\ART\\X.ANS"), "E:\\ART\\X.ANS");
     // A mount of the drive's root holds every folder of it.
     ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();
     fake_host::add_file("C:/GAMES/X.EXE", "");

@@ -145,6 +145,18 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
     ASSERT_EQ(chmod((menu() + "/PROCESS.BAT").c_str(), 0644), 0);
 
+    // A write that fails, here at a file-size limit (which Wine would meet
+    // with a signal, here ignored, as on a full disk): the old script
+    // stays as it was, and the new file is taken back.
+    write_file(menu() + "/PROCESS.BAT", "old\r\n");
+    result = run_program({"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", WINE_SH,
+                          "run", MKLAUNCH_EXE, "-m", mount, "C:\\ART\\LOGO.ANS"},
+                         menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("mklaunch: cannot write PROCESS.BAT: ", 0), 0U) << result.err;
+    EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"), "old\r\n");
+    EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
+
     // An old script's system attribute stays with the new one. (Wine keeps
     // no hidden attribute here but a leading dot's, so that one is not
     // looked at.)
