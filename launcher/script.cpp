@@ -3,20 +3,42 @@
 namespace mklaunch {
 namespace {
 
+using Reason = ScriptRefusal::Reason;
+
+// Where the checks put their reasons: nowhere, for a caller that names
+// none, so that its code is that of the checks alone.
+struct NoReasons {
+    static void refuse(Reason /*reason*/, ScriptValue /*value*/ = {}, size_t /*at*/ = 0) {}
+};
+
+struct Reasons {
+    ScriptRefusal& refusal;
+    void refuse(Reason reason, ScriptValue value = {}, size_t at = 0) {
+        refusal = {reason, value, at};
+    }
+};
+
 // Writes pattern into out with each placeholder, a '%' and one letter,
 // replaced whole by the next of values (a "%c" is given one character).
 // Each '%' of a value is doubled, the batch file's escape for it. Returns
 // false, at once, when a value holds a byte that would change what its
 // line does.
-bool fill(Script& out, const char* pattern, const char* const* values) {
+template <typename Why>
+bool fill(Script& out, const char* pattern, const char* const* values, Why& why) {
+    const char* const* const first = values;
     for (const char* p = pattern; *p != '\0'; ++p) {
         if (*p != '%') {
             out.put(*p);
             continue;
         }
         ++p;
-        for (const char* v = *values++; *v != '\0'; ++v) {
-            if (changes_batch_line(*v)) return false;
+        const char* const value = *values++;
+        for (const char* v = value; *v != '\0'; ++v) {
+            if (changes_batch_line(*v)) {
+                why.refuse(Reason::kChangesLine, static_cast<ScriptValue>(values - first - 1),
+                           static_cast<size_t>(v - value));
+                return false;
+            }
             if (*v == '%') out.put('%');
             out.put(*v);
         }
@@ -31,9 +53,15 @@ bool fill(Script& out, const char* pattern, const char* const* values) {
 // two separators is a network share ("\\SERVER\SHARE") to cd, which sees
 // no drive, and no DOS cd changes to one.
 // Inlined: as a call it costs MKLAUNCH.COM more bytes than its test.
-[[gnu::always_inline]] inline bool is_local_place(char drive, const char* dir) {
-    if (drive != '\0' && !is_drive_letter(drive)) return false;
-    return dir[0] != '\\' || dir[1] != '\\';
+template <typename Why>
+[[gnu::always_inline]] inline bool is_local_place(char drive, const char* dir, Why& why) {
+    if (drive != '\0' && !is_drive_letter(drive)) {
+        why.refuse(Reason::kNotADriveLetter);
+        return false;
+    }
+    const bool local = dir[0] != '\\' || dir[1] != '\\';
+    if (!local) why.refuse(Reason::kNetworkName);
+    return local;
 }
 
 constexpr size_t count_placeholders(const char* pattern) {
@@ -42,10 +70,9 @@ constexpr size_t count_placeholders(const char* pattern) {
     return count;
 }
 
-}  // namespace
-
-bool compose_script(Script& script, const PathParts& target, char drive_letter,
-                    const char* current_dir) {
+template <typename Why>
+bool compose(Script& script, const PathParts& target, char drive_letter, const char* current_dir,
+             Why& why) {
     // Line 4 is read by the command processor, which may take a '/' for a
     // switch, so every separator is written as '\'.
     char target_dir[sizeof target.dir];
@@ -55,7 +82,7 @@ bool compose_script(Script& script, const PathParts& target, char drive_letter,
         target_dir[length] = c == '/' ? '\\' : c;
     }
     target_dir[length] = '\0';
-    if (!is_local_place(target.drive[0], target_dir)) return false;
+    if (!is_local_place(target.drive[0], target_dir, why)) return false;
 
     // The directory's last character, normally its trailing separator, is
     // dropped, and so is every separator then left at its end, which
@@ -71,10 +98,25 @@ bool compose_script(Script& script, const PathParts& target, char drive_letter,
                                   target.ext,   drive,      current_dir};
     static_assert(sizeof values / sizeof values[0] == count_placeholders(kScriptTemplate),
                   "one value for each placeholder");
-    const bool valid = fill(script, kScriptTemplate, values);
+    const bool valid = fill(script, kScriptTemplate, values, why);
     // "cd -" means "back to the previous directory" to 4DOS and FreeCOM.
     const bool is_dash = target_dir[0] == '-' && target_dir[1] == '\0';
+    if (valid && is_dash) why.refuse(Reason::kDashFolder);
     return valid && !is_dash;
+}
+
+}  // namespace
+
+bool compose_script(Script& script, const PathParts& target, char drive_letter,
+                    const char* current_dir) {
+    NoReasons why;
+    return compose(script, target, drive_letter, current_dir, why);
+}
+
+bool compose_script(Script& script, const PathParts& target, char drive_letter,
+                    const char* current_dir, ScriptRefusal& refusal) {
+    Reasons why{refusal};
+    return compose(script, target, drive_letter, current_dir, why);
 }
 
 }  // namespace mklaunch

@@ -65,6 +65,29 @@ constexpr bool changes_batch_line(char c) {
 bool compose_script(Script& script, const PathParts& target, char drive_letter,
                     const char* current_dir);
 
+// The script's values, in the template's order.
+enum class ScriptValue { kDrive, kDir, kName, kExt, kCurrentDrive, kCurrentDir };
+
+// Why compose_script refused a script, for a caller that tells the user.
+struct ScriptRefusal {
+    enum class Reason {
+        kNone,
+        kChangesLine,      // the byte at `at` of `value` would change its line
+        kNotADriveLetter,  // the target's drive
+        kNetworkName,      // the target's directory
+        kDashFolder,       // the target's directory is "-"
+    };
+    Reason reason = Reason::kNone;
+    ScriptValue value = ScriptValue::kDrive;
+    size_t at = 0;
+};
+
+// compose_script, which on a refusal also says why in refusal. The
+// checks are the same code: the DOS program, which names no reason, links
+// the one above alone.
+bool compose_script(Script& script, const PathParts& target, char drive_letter,
+                    const char* current_dir, ScriptRefusal& refusal);
+
 }  // namespace mklaunch
 
 #endif

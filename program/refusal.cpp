@@ -1,9 +1,8 @@
 #include "program/refusal.h"
 
-#include <algorithm>
+#include <cstring>
 #include <string_view>
 
-#include "host/text.h"
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
 
@@ -23,47 +22,80 @@ void add_character(Message& message, char c) {
     }
 }
 
-// Names the first character of text that would change a batch line, with
-// the name around it; false when it has none.
-bool explain_character(std::string_view text, const char* where, Message& message) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!changes_batch_line(text[i])) continue;
-        size_t start = i;
-        while (start > 0 && !is_path_separator(text[start - 1])) --start;
-        size_t end = i;
-        while (end < text.size() && !is_path_separator(text[end])) ++end;
-        message.clear();
-        add_character(message, text[i]);
-        message.add(" in '").add(text.data() + start, end - start).add('\'').add(where);
-        message.add(" would change what a batch line does");
-        return true;
+// The name of text, between separators, that holds the byte at at.
+std::string_view name_around(std::string_view text, size_t at) {
+    size_t start = at;
+    while (start > 0 && !is_path_separator(text[start - 1])) --start;
+    size_t end = at;
+    while (end < text.size() && !is_path_separator(text[end])) ++end;
+    return {text.data() + start, end - start};
+}
+
+// The character the check stopped at, with the name around it: the file
+// name and extension together, or the folder of a directory.
+void explain_character(const ScriptRefusal& refusal, const PathParts& parts,
+                       const char* current_dir, Message& message) {
+    std::string_view text;
+    size_t at = refusal.at;
+    const char* where = "";
+    switch (refusal.value) {
+        case ScriptValue::kDrive:
+        case ScriptValue::kCurrentDrive:
+            text = parts.drive;
+            break;
+        case ScriptValue::kDir:
+            text = parts.dir;
+            break;
+        case ScriptValue::kName:
+        case ScriptValue::kExt: {
+            static char file_name[sizeof parts.name + sizeof parts.ext];
+            const size_t name = std::strlen(parts.name);
+            const size_t ext = std::strlen(parts.ext);
+            std::memcpy(file_name, parts.name, name);
+            std::memcpy(file_name + name, parts.ext, ext);
+            text = std::string_view(file_name, name + ext);
+            if (refusal.value == ScriptValue::kExt) at += name;
+            break;
+        }
+        case ScriptValue::kCurrentDir:
+            text = current_dir;
+            where = " (the working directory)";
+            break;
     }
-    return false;
+    message.clear();
+    add_character(message, text[at]);
+    const std::string_view name = name_around(text, at);
+    message.add(" in '").add(name.data(), name.size()).add('\'').add(where);
+    message.add(" would change what a batch line does");
 }
 
 }  // namespace
 
-void explain_refusal(const char* target, const char* current_dir, Message& message) {
-    const std::string_view text =
-        first_of(without_leading_blanks(target != nullptr ? target : ""), kSplitPathLimit);
-    if (explain_character(text, "", message)) return;
-    if (explain_character(current_dir, " (the working directory)", message)) return;
-
-    const PathParts parts = split_path(target);
-    std::string_view dir(parts.dir);
-    if (parts.drive[0] != '\0' && !is_drive_letter(parts.drive[0])) {
-        message.clear().add('\'').add(parts.drive).add("' is not a drive letter");
-    } else if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) {
-        message.clear().add('\'').add(parts.dir).add("' is a network name, which cd cannot enter");
-    } else {
-        while (!dir.empty() && is_path_separator(dir.back())) dir.remove_suffix(1);
-        if (dir == "-") {
+void explain_refusal(const char* target, char drive_letter, const char* current_dir,
+                     Message& message) {
+    static PathParts parts;
+    static Script script;
+    parts = split_path(target);
+    ScriptRefusal refusal;
+    script.clear();
+    compose_script(script, parts, drive_letter, current_dir, refusal);
+    switch (refusal.reason) {
+        case ScriptRefusal::Reason::kChangesLine:
+            explain_character(refusal, parts, current_dir, message);
+            break;
+        case ScriptRefusal::Reason::kNotADriveLetter:
+            message.clear().add('\'').add(parts.drive).add("' is not a drive letter");
+            break;
+        case ScriptRefusal::Reason::kNetworkName:
+            message.clear().add('\'').add(parts.dir).add(
+                "' is a network name, which cd cannot enter");
+            break;
+        case ScriptRefusal::Reason::kDashFolder:
             message.clear().add("a folder named '-' would make cd go back to the last one");
-        } else {
-            message.clear()
-                .add("the path or the working directory would change what a batch ")
-                .add("line does");
-        }
+            break;
+        case ScriptRefusal::Reason::kNone:
+            // Not refused: the run reports a refusal only where the check made one.
+            break;
     }
 }
 

@@ -8,10 +8,12 @@
 namespace mklaunch {
 
 // Sets message to why the script for target (DOS text, null for none),
-// returning to current_dir, was refused: the first character that would
-// change what a batch line does and the name that holds it, a drive that
-// is not a letter, a network name or the directory "-".
-void explain_refusal(const char* target, const char* current_dir, Message& message);
+// returning to drive_letter and current_dir, is refused, as the script's
+// own check gives it: the first character that would change what a batch
+// line does and the name that holds it, a drive that is not a letter, a
+// network name or the directory "-".
+void explain_refusal(const char* target, char drive_letter, const char* current_dir,
+                     Message& message);
 
 }  // namespace mklaunch
 

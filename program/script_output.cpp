@@ -168,7 +168,7 @@ void ScriptOutput::report(Failure failure) {
             if (error_ != 0) message.add_error(error_);
             break;
         case Failure::kInvalidPath:
-            explain_refusal(target_, directory_, message);
+            explain_refusal(target_, drive_, directory_, message);
             break;
     }
     message.say();
