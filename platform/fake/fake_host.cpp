@@ -6,6 +6,7 @@
 #include <map>
 
 #include "host/path_names.h"
+#include "platform/posix/condition_errno.h"
 
 namespace mklaunch {
 namespace {
@@ -236,21 +237,7 @@ size_t root_length(const char* path) {
 }
 
 int error_for(Condition condition) {
-    switch (condition) {
-        case Condition::kNameTooLong:
-            return ENAMETOOLONG;
-        case Condition::kNotAFolder:
-            return ENOTDIR;
-        case Condition::kIsAFolder:
-            return EISDIR;
-        case Condition::kDenied:
-            return EACCES;
-        case Condition::kChanged:
-            return EIO;
-        case Condition::kFull:
-            return ENOSPC;
-    }
-    return EINVAL;
+    return errno_for(condition);
 }
 
 const char* error_text(int error) {

@@ -14,6 +14,7 @@
 
 #include "host/host.h"
 #include "host/path_names.h"
+#include "platform/posix/condition_errno.h"
 #include "platform/posix/folder_scan.h"
 #include "platform/posix/write_all.h"
 
@@ -40,21 +41,7 @@ size_t root_length(const char* path) {
 }
 
 int error_for(Condition condition) {
-    switch (condition) {
-        case Condition::kNameTooLong:
-            return ENAMETOOLONG;
-        case Condition::kNotAFolder:
-            return ENOTDIR;
-        case Condition::kIsAFolder:
-            return EISDIR;
-        case Condition::kDenied:
-            return EACCES;
-        case Condition::kChanged:
-            return EIO;
-        case Condition::kFull:
-            return ENOSPC;
-    }
-    return EINVAL;
+    return errno_for(condition);
 }
 
 const char* error_text(int error) {

@@ -1,0 +1,32 @@
+// The errno value for each condition the program names, for the POSIX host
+// and for the in-memory one, which speaks errno values too.
+#ifndef MKLAUNCH_PLATFORM_POSIX_CONDITION_ERRNO_H
+#define MKLAUNCH_PLATFORM_POSIX_CONDITION_ERRNO_H
+
+#include <cerrno>
+
+#include "host/host.h"
+
+namespace mklaunch {
+
+constexpr int errno_for(Condition condition) {
+    switch (condition) {
+        case Condition::kNameTooLong:
+            return ENAMETOOLONG;
+        case Condition::kNotAFolder:
+            return ENOTDIR;
+        case Condition::kIsAFolder:
+            return EISDIR;
+        case Condition::kDenied:
+            return EACCES;
+        case Condition::kChanged:
+            return EIO;
+        case Condition::kFull:
+            return ENOSPC;
+    }
+    return EINVAL;
+}
+
+}  // namespace mklaunch
+
+#endif
