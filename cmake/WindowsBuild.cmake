@@ -19,11 +19,14 @@ if(MKLAUNCH_WINDOWS AND NOT EXISTS ${MKLAUNCH_WINDOWS_CXX})
   message(STATUS "mklaunch.exe is left out: it needs MinGW-w64 (Debian package "
                  "g++-mingw-w64-x86-64), and ${MKLAUNCH_WINDOWS_CXX} is not there")
 elseif(MKLAUNCH_WINDOWS)
-  # Its tests are built where this build's are (CTest's BUILD_TESTING, ON
-  # unless turned off).
-  set(windows_tests ON)
-  if(DEFINED BUILD_TESTING AND NOT BUILD_TESTING)
-    set(windows_tests OFF)
+  # Its tests are built where this build's are: CTest's BUILD_TESTING (ON
+  # unless turned off), and GoogleTest found for the host.
+  set(windows_tests OFF)
+  if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
+    find_package(GTest QUIET)
+    if(GTest_FOUND)
+      set(windows_tests ON)
+    endif()
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=CXX --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
