@@ -22,14 +22,14 @@ namespace {
 // What each option is called and whether it takes a value.
 enum class Name { kMount, kFile, kOutput, kConf, kMounts, kDosbox, kHelp, kVersion };
 
-struct Spec {
+struct KnownOption {
     const char* long_name;
     Name name;
     char short_name;  // '\0' for a long option alone
     bool takes_value;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr KnownOption kKnownOptions[] = {
     {"mount", Name::kMount, 'm', true},     {"file", Name::kFile, 'f', true},
     {"output", Name::kOutput, 'o', true},   {"conf", Name::kConf, '\0', true},
     {"mounts", Name::kMounts, '\0', false}, {"dosbox", Name::kDosbox, '\0', true},
@@ -113,8 +113,8 @@ bool take_target(int count, const char* const* arguments, Options& options) {
 
 // One option met on the command line, with its value where it takes one
 // (else "").
-bool apply(const Spec& spec, const char* value, Options& options) {
-    switch (spec.name) {
+bool apply(const KnownOption& option, const char* value, Options& options) {
+    switch (option.name) {
         case Name::kMount:
             return add_mount(value, options);
         case Name::kFile:
@@ -150,16 +150,16 @@ bool unknown_option(const char* typed, size_t length) {
 
 // The long option that typed ("--name" or "--name=value") names: its name
 // in full, or the start of only one. Null, having said why, for none.
-const Spec* find_long(const char* typed) {
+const KnownOption* find_long(const char* typed) {
     const std::string_view word(typed + 2);
     const std::string_view name = first_of(word, word.find('='));
-    const Spec* found = nullptr;
+    const KnownOption* found = nullptr;
     size_t starts = 0;
-    for (const Spec& spec : kSpecs) {
-        const std::string_view each(spec.long_name);
-        if (each == name) return &spec;
+    for (const KnownOption& option : kKnownOptions) {
+        const std::string_view each(option.long_name);
+        if (each == name) return &option;
         if (!name.empty() && first_of(each, name.size()) == name) {
-            found = &spec;
+            found = &option;
             ++starts;
         }
     }
@@ -170,8 +170,9 @@ const Spec* find_long(const char* typed) {
     }
     Message message;
     message.add("option --").add(name.data(), name.size()).add(" is ambiguous:");
-    for (const Spec& spec : kSpecs) {
-        if (first_of(spec.long_name, name.size()) == name) message.add(" --").add(spec.long_name);
+    for (const KnownOption& option : kKnownOptions) {
+        if (first_of(option.long_name, name.size()) == name)
+            message.add(" --").add(option.long_name);
     }
     usage_error(message.text());
     return nullptr;
@@ -221,37 +222,41 @@ private:
     }
 
     bool read_long(const char* argument) {
-        const Spec* spec = find_long(argument);
-        if (spec == nullptr) return false;
+        const KnownOption* option = find_long(argument);
+        if (option == nullptr) return false;
         const char* equals = std::strchr(argument, '=');
-        if (!spec->takes_value) {
-            if (equals == nullptr) return apply(*spec, "", options_);
+        if (!option->takes_value) {
+            if (equals == nullptr) return apply(*option, "", options_);
             return usage_error(
-                Message().add("--").add(spec->long_name).add(" takes no value").text());
+                Message().add("--").add(option->long_name).add(" takes no value").text());
         }
-        if (equals != nullptr) return apply(*spec, equals + 1, options_);
+        if (equals != nullptr) return apply(*option, equals + 1, options_);
+        return apply_next(*option, argument);
+    }
+
+    // An option whose value is the next argument.
+    bool apply_next(const KnownOption& option, const char* argument) {
         if (at_ + 1 >= argc_) return wants_a_value(argument);
-        return apply(*spec, argv_[++at_], options_);
+        return apply(option, argv_[++at_], options_);
     }
 
     // A cluster of short options ("-hm C:DIR", "-mC:DIR").
     bool read_short(const char* argument) {
         for (const char* c = argument + 1; *c != '\0'; ++c) {
-            const Spec* spec =
-                std::find_if(std::begin(kSpecs), std::end(kSpecs),
-                             [c](const Spec& each) { return each.short_name == *c; });
-            if (spec == std::end(kSpecs)) {
+            const KnownOption* option =
+                std::find_if(std::begin(kKnownOptions), std::end(kKnownOptions),
+                             [c](const KnownOption& each) { return each.short_name == *c; });
+            if (option == std::end(kKnownOptions)) {
                 const char typed[] = {'-', *c};
                 return unknown_option(typed, sizeof typed);
             }
-            if (!spec->takes_value) {
-                if (!apply(*spec, "", options_)) return false;
+            if (!option->takes_value) {
+                if (!apply(*option, "", options_)) return false;
                 if (done()) return true;
                 continue;
             }
-            if (c[1] != '\0') return apply(*spec, c + 1, options_);
-            if (at_ + 1 >= argc_) return wants_a_value(argument);
-            return apply(*spec, argv_[++at_], options_);
+            if (c[1] != '\0') return apply(*option, c + 1, options_);
+            return apply_next(*option, argument);
         }
         return true;
     }
