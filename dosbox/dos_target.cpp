@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "host/host_path.h"
@@ -39,37 +38,37 @@ bool refuse_name(std::string_view name, Message& problem) {
     return false;
 }
 
-// Looks name up in folder, as DOSBox looks names up, into matches; where
-// the one match is a folder, appends its name to folder. A folder that
-// cannot be listed shows no match: DOSBox finds nothing in it either.
-void look_up(HostPath& folder, std::string_view name, CaseMatches& matches) {
-    int error = 0;
-    if (!find_in_any_case(folder, name, matches, error)) matches = CaseMatches{};
-    if (matches.count != 1) return;
-    const size_t end = std::strlen(folder);
-    if (!append_name(folder, matches.first)) return;
-    if (host::kind_of(folder, true) != FileKind::kFolder) folder[end] = '\0';
-}
-
-// Whether look_up appended a folder to the folder of parent_length bytes.
-bool entered(const HostPath& folder, size_t parent_length) {
-    return folder[parent_length] != '\0';
-}
-
-// False, with the reason in problem, when two names in the folder of
-// parent_length bytes differ only in case: DOSBox would open one of them
-// for both.
-bool unique_in_case(const CaseMatches& matches, const HostPath& folder, size_t parent_length,
-                    Message& problem) {
+// False, with the reason in problem, when two names in folder differ only
+// in case: DOSBox would open one of them for both.
+bool unique_in_case(const CaseMatches& matches, const char* folder, Message& problem) {
     if (matches.count < 2) return true;
     // In byte order, whatever order the folder lists them in.
     const bool in_order = std::strcmp(matches.first, matches.second) < 0;
     problem.clear().add('\'').add(in_order ? matches.first : matches.second).add("' and '");
     problem.add(in_order ? matches.second : matches.first);
-    problem.add("' in ").add(folder, parent_length);
+    problem.add("' in ").add(folder);
     problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;
+}
+
+// Looks name up in folder as DOSBox looks names up, and where its one
+// match is a folder, enters it: appends its name to folder and sets
+// entered. False, with the reason in problem, where two names there
+// differ only in case. A folder that cannot be listed shows no match:
+// DOSBox finds nothing in it either.
+bool look_up(HostPath& folder, std::string_view name, bool& entered, Message& problem) {
+    entered = false;
+    CaseMatches matches;
+    int error = 0;
+    if (!find_in_any_case(folder, name, matches, error)) return true;
+    if (!unique_in_case(matches, folder, problem)) return false;
+    if (matches.count != 1) return true;
+    const size_t end = std::strlen(folder);
+    if (!append_name(folder, matches.first)) return true;
+    entered = host::kind_of(folder, true) == FileKind::kFolder;
+    if (!entered) folder[end] = '\0';
+    return true;
 }
 
 // Whether name is of the form DOSBox makes up for a long name ("COLLEC~1").
@@ -95,15 +94,6 @@ void warn_of_a_missing_folder(const char* dos, std::string_view name, const char
     }
 }
 
-// The parent of folder, which stays at its root of root bytes ("/", or a
-// drive's own folder, as DOS stays at its root).
-void leave_folder(HostPath& folder, size_t root) {
-    size_t end = std::strlen(folder);
-    while (end > root && folder[end - 1] != '/') --end;
-    if (end > root) --end;
-    folder[end] = '\0';
-}
-
 // Walks the target's folders below its drive's host folder, as DOSBox will:
 // dir is its directory part after the drive, name its file name. False,
 // with the reason in problem, where two names on the way differ only in
@@ -121,12 +111,10 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     dos.clear().add(letter).add(":\\");
     const size_t dos_root = dos.size();
     bool unique = true;
-    CaseMatches matches;
     const auto enter = [&](std::string_view each) {
-        const size_t parent = std::strlen(folder);
-        look_up(folder, each, matches);
-        unique = unique_in_case(matches, folder, parent, problem);
-        return unique && entered(folder, parent);
+        bool entered = false;
+        unique = look_up(folder, each, entered, problem);
+        return unique && entered;
     };
     if (dir.empty() || !is_path_separator(dir.front())) {
         // Relative to the drive's current directory, known here only for
@@ -138,7 +126,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     const bool walked = each_name(dir, [&](std::string_view each) {
         if (each == ".") return true;
         if (each == "..") {
-            leave_folder(folder, root);
+            drop_name(folder, root);
             const char* dos_last = std::strrchr(dos.text(), '\\');
             dos.cut(std::max(dos_root, static_cast<size_t>(dos_last - dos.text())));
             return true;
@@ -152,9 +140,8 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
         return false;
     });
     if (!walked || name.empty()) return unique;
-    const size_t parent = std::strlen(folder);
-    look_up(folder, name, matches);
-    return unique_in_case(matches, folder, parent, problem);
+    bool entered = false;
+    return look_up(folder, name, entered, problem);
 }
 
 // Whether a drive has a root of the host as its folder.
@@ -229,13 +216,11 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
     // DOSBox would open another folder for a name that differs only in case.
     static HostPath folder;
     copy_path(folder, drives.drive(here.drive)->dir);
-    CaseMatches matches;
     return each_name(here.path, [&](std::string_view name) {
-        const size_t parent = std::strlen(folder);
-        look_up(folder, name, matches);
-        if (!unique_in_case(matches, folder, parent, problem)) return false;
+        bool entered = false;
+        if (!look_up(folder, name, entered, problem)) return false;
         // A name the listing did not show is followed as it is.
-        return entered(folder, parent) || append_name(folder, name);
+        return entered || append_name(folder, name);
     });
 }
 

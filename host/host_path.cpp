@@ -7,25 +7,27 @@
 
 namespace mklaunch {
 
-namespace {
-
-// Drops the last name of path, which stays at its root.
-void drop_name(HostPath& path) {
-    const size_t root = host::root_length(path);
+void drop_name(HostPath& path, size_t kept) {
     size_t end = std::strlen(path);
-    while (end > root && path[end - 1] != '/') --end;
-    if (end > root) --end;  // the '/' before the name
+    while (end > kept && path[end - 1] != '/') --end;
+    if (end > kept) --end;  // the '/' before the name
     path[end] = '\0';
 }
 
-}  // namespace
+size_t name_start(const char* path) {
+    size_t start = 0;
+    for (size_t i = 0; path[i] != '\0'; ++i) {
+        if (host::is_separator(path[i])) start = i + 1;
+    }
+    return start;
+}
 
 bool append_names(HostPath& path, std::string_view rest) {
     while (!rest.empty()) {
         const std::string_view name = first_of(rest, rest.find('/'));
         rest = after(rest, name.size() + 1);
         if (name == "..") {
-            drop_name(path);
+            drop_name(path, host::root_length(path));
         } else if (!name.empty() && name != "." && !append_name(path, name)) {
             return false;
         }

@@ -14,6 +14,14 @@
 
 namespace mklaunch {
 
+// Drops the last name of path, which keeps its first kept bytes (its root,
+// or a drive's folder, as DOS stays at its root).
+void drop_name(HostPath& path, size_t kept);
+
+// Where the name begins in a path, typed or in the one form: after its
+// last separator.
+size_t name_start(const char* path);
+
 // Appends the '/'-separated names of rest to path, applying "." and ".."
 // (which stays at the root); false when the result does not fit.
 bool append_names(HostPath& path, std::string_view rest);

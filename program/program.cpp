@@ -94,11 +94,7 @@ int refuse(const Message& problem) {
 // A script name that DOSBox's shell runs by name: an 8.3 name with the
 // extension BAT, in any case.
 bool is_batch_name(const char* output) {
-    const char* name = output;
-    for (const char* c = output; *c != '\0'; ++c) {
-        if (host::is_separator(*c)) name = c + 1;
-    }
-    const std::string_view text(name);
+    const std::string_view text(output + name_start(output));
     return is_dos_name(text.data(), text.size()) && text.size() > 4 &&
            same_ignoring_case(after(text, text.size() - 4), ".BAT");
 }

@@ -14,21 +14,6 @@ namespace {
 
 constexpr char kNotAFile[] = "not a regular file or character device";
 
-// Where the name begins in a typed path: after its last separator.
-size_t base_of(const char* path) {
-    size_t base = 0;
-    for (size_t i = 0; path[i] != '\0'; ++i) {
-        if (host::is_separator(path[i])) base = i + 1;
-    }
-    return base;
-}
-
-// Where the name begins in a path in the one form.
-size_t base_of_absolute(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
-}
-
 }  // namespace
 
 bool ScriptOutput::current_directory(char* dir, size_t capacity) {
@@ -55,7 +40,7 @@ bool ScriptOutput::choose_path(const char* name) {
     if (!copy_path(path_, wanted) || !host::absolute_path(wanted, false, absolute_, error)) {
         return fail(error != 0 ? error : host::error_for(Condition::kNameTooLong));
     }
-    const size_t base_at = base_of_absolute(absolute_);
+    const size_t base_at = name_start(absolute_);
     const std::string_view base(absolute_ + base_at);
     static HostPath folder;
     copy_path(folder, std::string_view(absolute_, base_at > 1 ? base_at - 1 : base_at));
@@ -71,7 +56,7 @@ bool ScriptOutput::choose_path(const char* name) {
     // The same length in another case: it fits where the base was.
     const char* found = matches.chosen(base);
     std::memcpy(absolute_ + base_at, found, base.size());
-    std::memcpy(path_ + base_of(path_), found, base.size());
+    std::memcpy(path_ + name_start(path_), found, base.size());
     return true;
 }
 
@@ -143,7 +128,7 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     if (left_aside != nullptr) {
         Message warning;
         warning.add("warning: the old ").add(path_).add(" is left as ");
-        warning.add(path_, base_of(path_)).add(left_aside).add(": ").add_error(error);
+        warning.add(path_, name_start(path_)).add(left_aside).add(": ").add_error(error);
         warning.say();
     }
     return true;
