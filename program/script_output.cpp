@@ -42,8 +42,10 @@ bool ScriptOutput::choose_path(const char* name) {
     }
     const size_t base_at = name_start(absolute_);
     const std::string_view base(absolute_ + base_at);
+    // The folder without the '/' before the name, but a root's ("/", "C:/").
     static HostPath folder;
-    copy_path(folder, std::string_view(absolute_, base_at > 1 ? base_at - 1 : base_at));
+    copy_path(folder, absolute_);
+    drop_name(folder, host::root_length(folder));
     CaseMatches matches;
     if (!find_in_any_case(folder, base, matches, error)) {
         // A folder that is not there or is no folder: the create says why.

@@ -56,6 +56,15 @@ TEST(Program, WritesTheScriptOnEitherSystem) {
     result = run({"-m", "C:C:\\DOS", "C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fake_host::file_text("C:/DOS/MENU/process.bat"), kLogoScript);
+    // At a drive's root too, the script's folder is the root ("C:/", not
+    // "C:", which is the drive's working folder): there the old script of
+    // another case is found, and named.
+    fake_host::set_working_folder("C:/", "C:/");
+    fake_host::add_link("C:/process.bat", "C:/DOS/ART/LOGO.ANS");
+    result = run({"-m", "C:C:\\", "C:\\DOS\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot create process.bat: a symbolic link"), std::string::npos)
+        << result.err;
 }
 
 // A link where the script goes is never written through nor replaced, on
