@@ -17,8 +17,9 @@ namespace mklaunch {
 constexpr size_t kHostPathMax = 4096;
 using HostPath = char[kHostPathMax];
 
-// The longest name in a folder, in bytes, with its NUL.
-constexpr size_t kHostNameMax = 256;
+// The longest name in a folder, in bytes of UTF-8, with its NUL: 255
+// bytes on POSIX, and on Windows 255 UTF-16 units, up to three bytes each.
+constexpr size_t kHostNameMax = 3 * 255 + 1;
 
 // The systems whose DOSBox builds keep their files in places of their own.
 enum class HostSystem { kLinux, kWindows, kMacOs };

@@ -269,16 +269,15 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
         FindFirstFileExW(pattern, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return failed(error);
     error = 0;
-    char name[kHostNameMax * 3];
+    char name[kHostNameMax];
+    bool stopped = false;  // by visit, which leaves the system's last error as it will
     do {
         if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) {
             continue;
         }
-        if (to_utf8(found.cFileName, name, sizeof name) && !visit(context, name)) break;
-    } while (FindNextFileW(search, &found) != 0);
-    if (GetLastError() != ERROR_NO_MORE_FILES && GetLastError() != 0) {
-        error = static_cast<int>(GetLastError());
-    }
+        stopped = to_utf8(found.cFileName, name, sizeof name) && !visit(context, name);
+    } while (!stopped && FindNextFileW(search, &found) != 0);
+    if (!stopped && GetLastError() != ERROR_NO_MORE_FILES) error = static_cast<int>(GetLastError());
     FindClose(search);
     return error == 0;
 }
