@@ -136,7 +136,7 @@ int show_mounts(const DosboxDrives& drives) {
 void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     static HostPath absolute;
     int error = 0;
-    if (host::absolute_path(output, false, absolute, error) &&
+    if (host::absolute_path(output, true, absolute, error) &&
         host::kind_of(absolute, true) == FileKind::kDevice) {
         return;
     }

@@ -37,7 +37,9 @@ bool ScriptOutput::fail(int error, const char* detail) {
 bool ScriptOutput::choose_path(const char* name) {
     const char* wanted = output_ != nullptr ? output_ : name;
     int error = 0;
-    if (!copy_path(path_, wanted) || !host::absolute_path(wanted, false, absolute_, error)) {
+    // Made absolute from the working folder as the shell names it, which
+    // is the same folder and is known by now.
+    if (!copy_path(path_, wanted) || !host::absolute_path(wanted, true, absolute_, error)) {
         return fail(error != 0 ? error : host::error_for(Condition::kNameTooLong));
     }
     const size_t base_at = name_start(absolute_);

@@ -71,15 +71,20 @@ bool same_file(const char* a, const char* b) {
 }  // namespace
 
 bool working_folder(bool logical, HostPath& out, int& error) {
-    // Asked for more than once a run; the answer does not change.
+    // Asked for more than once a run, the answers do not change: each is
+    // found the first time it is asked for.
+    static HostPath from_pwd;
+    static int pwd_holds = -1;  // whether $PWD is absolute and names the same folder as "."
+    if (logical && pwd_holds < 0) {
+        const char* pwd = std::getenv("PWD");
+        pwd_holds = is_absolute(pwd) && copy_path(from_pwd, pwd) && same_file(pwd, ".") ? 1 : 0;
+    }
+    if (logical && pwd_holds == 1) return copied(from_pwd, out, error);
     static HostPath physical;
     static int physical_error = -1;
     if (physical_error < 0) {
         physical_error = getcwd(physical, sizeof physical) != nullptr ? 0 : errno;
     }
-    // $PWD where it is absolute and names the same folder as ".".
-    const char* pwd = logical ? std::getenv("PWD") : nullptr;
-    if (is_absolute(pwd) && copy_path(out, pwd) && same_file(pwd, ".")) return true;
     error = physical_error;
     return physical_error == 0 && copied(physical, out, error);
 }
