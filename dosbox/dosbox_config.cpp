@@ -45,16 +45,13 @@ private:
     bool too_long_ = false;
 };
 
-bool same_word(std::string_view word, std::string_view wanted) {
-    return same_ignoring_case(word, wanted);
-}
-
 // The options of MOUNT and IMGMOUNT that take a value ("-t cdrom",
 // "-label ART", "-size 512,63,16,142"); the others stand alone.
 bool takes_value(const char* option) {
     constexpr const char* kWithValue[] = {"-t", "-label", "-freesize", "-size", "-usecd", "-fs"};
-    return std::any_of(std::begin(kWithValue), std::end(kWithValue),
-                       [option](const char* with_value) { return same_word(option, with_value); });
+    return std::any_of(
+        std::begin(kWithValue), std::end(kWithValue),
+        [option](const char* with_value) { return same_ignoring_case(option, with_value); });
 }
 
 // A drive as MOUNT takes it: a letter, with or without its colon.
@@ -85,12 +82,12 @@ bool read_mount_line(Words& words, MountLine& line) {
     Message word;
     while (words.next(word)) {
         if (word.text()[0] == '-') {
-            const bool is_unmount = same_word(word.text(), "-u");
-            const bool is_type = same_word(word.text(), "-t");
+            const bool is_unmount = same_ignoring_case(word.text(), "-u");
+            const bool is_type = same_ignoring_case(word.text(), "-t");
             if (!is_unmount && !takes_value(word.text())) continue;
             if (!words.next(word)) return false;
             if (is_unmount && is_drive_word(word.text())) line.unmount = word.text()[0];
-            if (is_type) line.overlay = same_word(word.text(), "overlay");
+            if (is_type) line.overlay = same_ignoring_case(word.text(), "overlay");
         } else if (line.positionals < 2) {
             line.positional[line.positionals++].add(word.text());
         }
@@ -275,21 +272,20 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& p
     // byte more tells a file of exactly the limit from a longer one.
     constexpr size_t kLimit = size_t{1} << 20;
     static char text[kLimit + 1];
+    static HostPath path;
     size_t size = 0;
     FileKind kind = FileKind::kRegular;
     int error = 0;
-    if (!host::read_file(file, text, sizeof text, size, kind, error)) {
-        if (kind == FileKind::kMissing) {
-            problem.clear().add("cannot read ").add(file).add(": ").add_error(error);
-            return ConfigRead::kMissing;
-        }
+    const bool named = host::absolute_path(file, true, path, error);
+    if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
+    if (!named || !host::read_file(path, text, sizeof text, size, kind, error)) {
         problem.clear().add("cannot read ").add(file).add(": ");
-        if (kind == FileKind::kRegular) {
+        if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
             problem.add_error(error);
         } else {
             problem.add(kind_name(kind)).add(", not a DOSBox configuration file");
         }
-        return ConfigRead::kRefused;
+        return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
     }
     if (size > kLimit) {
         problem.clear().add("cannot read ").add(file).add(": larger than a DOSBox configuration");

@@ -8,7 +8,6 @@
 
 #include "host/host_path.h"
 #include "host/listing.h"
-#include "host/message.h"
 #include "host/text.h"
 
 namespace mklaunch {
@@ -95,10 +94,9 @@ struct Versions {
 }  // namespace
 
 bool resolve_place(const DosboxPlace& place, HostPath& out) {
+    // Without a base, "~" stands for it, for the message.
     const char* base = host::place_base(place.base);
-    Message path;
-    path.add(base != nullptr ? base : "~").add('/').add(place.path);
-    const bool fits = !path.cut_short() && copy_path(out, path.text());
+    const bool fits = copy_path(out, base != nullptr ? base : "~") && append_names(out, place.path);
     if (!fits) out[0] = '\0';
     if (base == nullptr || !fits) return false;
     char* star = std::strchr(out, '*');
