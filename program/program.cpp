@@ -1,8 +1,6 @@
 #include "program/program.h"
 
-#include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
 #include "dosbox/dos_names.h"
@@ -70,20 +68,22 @@ constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
                             "This is free software: you are free to change and redistribute it.\n"
                             "There is NO WARRANTY, to the extent permitted by law.\n";
 
-// Writes text on standard output for a request that touches no file.
-int show(const char* text) {
-    if (host::write_stream(Stream::kOutput, text, std::strlen(text))) return 0;
+// The status of a request that touches no file, whose answer could not
+// be written.
+int not_shown() {
     Message().add("cannot write to standard output").say();
     return 1;
 }
 
+// Writes text on standard output for a request that touches no file.
+int show(const char* text) {
+    return host::write_stream(Stream::kOutput, text, std::strlen(text)) ? 0 : not_shown();
+}
+
 int show_usage() {
     const char* example = host::system() == HostSystem::kWindows ? kWindowsExample : kPosixExample;
-    const auto pieces = {kUsage, example, kUsageEnd};
-    return std::any_of(pieces.begin(), pieces.end(),
-                       [](const char* piece) { return show(piece) != 0; })
-               ? 1
-               : 0;
+    if (show(kUsage) != 0 || show(example) != 0) return 1;
+    return show(kUsageEnd);
 }
 
 int refuse(const Message& problem) {
@@ -126,9 +126,7 @@ int show_mounts(const DosboxDrives& drives) {
         if (drive.kind == Kind::kUnusable) line.add("  (unusable: ").add(drive.reason).add(')');
         put(line.add('\n').text());
     }
-    if (shown) return 0;
-    Message().add("cannot write to standard output").say();
-    return 1;
+    return shown ? 0 : not_shown();
 }
 
 // Warns where -o names a file that DOSBox cannot run: outside every
