@@ -4,7 +4,7 @@
 # own: these are all the programs get.
 
 get_filename_component(dos_source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(DOS_LINKER_SCRIPT ${dos_source}/platform/dos/com.ld)
+set(DOS_LINKER_SCRIPT ${dos_source}/main/dos/com.ld)
 
 # Small code: arguments in registers, callee pops, no frame pointer, the
 # stack and data aligned no more than the ABI asks, no specialised copies of
@@ -49,7 +49,7 @@ function(check_dos_compiler result reason)
        "extern \"C\" [[noreturn]] void dos_main() { for (;;) {} }\n")
   execute_process(
     COMMAND ${CMAKE_CXX_COMPILER} ${DOS_LINK_OPTIONS} -o ${probe_dir}/PROBE.COM
-            ${dos_source}/platform/dos/start.S ${probe_dir}/probe.cpp
+            ${dos_source}/main/dos/start.S ${probe_dir}/probe.cpp
     RESULT_VARIABLE failed
     OUTPUT_VARIABLE said
     ERROR_VARIABLE said)

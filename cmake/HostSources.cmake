@@ -9,7 +9,7 @@ set(MKLAUNCH_HOST_PROGRAM_SOURCES
     dosbox/dosbox_drives.cpp
     dosbox/dosbox_places.cpp
     host/host_path.cpp
-    host/listing.cpp
+    dosbox/listing.cpp
     host/message.cpp
     program/drive_sources.cpp
     program/options.cpp

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "dosbox/listing.h"
 #include "host/host_path.h"
-#include "host/listing.h"
 #include "host/text.h"
 #include "pathsplit/path_split.h"
 

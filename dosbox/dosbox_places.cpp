@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "dosbox/listing.h"
 #include "host/host_path.h"
-#include "host/listing.h"
 #include "host/text.h"
 
 namespace mklaunch {

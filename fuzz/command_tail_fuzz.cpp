@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fuzz/check.h"
-#include "platform/dos/command_tail.h"
+#include "main/dos/command_tail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

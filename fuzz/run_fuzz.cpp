@@ -1,8 +1,8 @@
-// Whole runs against the fake platform with random paths, current drives
+// Whole runs against the in-memory platform with random paths, current drives
 // and directories, an existing file or not, and injected failures. A run
 // either writes exactly seven CR LF lines with status 0, or says one of the
 // three messages with status 1 and leaves no file, an empty one (where the
-// removal failed) or the old one untouched, whatever fault the fake
+// removal failed) or the old one untouched, whatever fault the in-memory platform
 // raises. No '%' is ever written alone, no '/' reaches line 4, and no byte
 // that some command processor reads as syntax or as the end of a word
 // reaches any line: no '<', '>', '|', '&', '^' or back-quote, no control
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "fuzz/check.h"
+#include "launcher/memory/memory_platform.h"
 #include "launcher/run.h"
-#include "platform/fake/fake_platform.h"
 #include "tests/support/expected_output.h"
 
 namespace {
@@ -107,10 +107,10 @@ bool percent_signs_paired(const std::string& script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    mklaunch::FakePlatform os;
+    mklaunch::MemoryPlatform os;
     os.drive_letter = static_cast<char>('A' + input.ConsumeIntegralInRange(0, 25));
     os.console = input.ConsumeBool();
-    // Every fault the fake can raise.
+    // Every fault the in-memory platform can raise.
     os.fail_current_directory = input.ConsumeProbability<float>() < 0.05F;
     os.fail_create = input.ConsumeProbability<float>() < 0.1F;
     os.fail_write = input.ConsumeProbability<float>() < 0.1F;

@@ -1,5 +1,5 @@
 // What the host program asks of the system it runs on, in one form for
-// every system. Each system's layer (platform/posix/, platform/windows/)
+// every system. Each system's layer (host/posix/, host/windows/)
 // implements these, and so does the in-memory one the tests link; the
 // DOSBox model and the program's logic reach the system only through them.
 //

@@ -3,9 +3,9 @@
 #ifndef MKLAUNCH_LAUNCHER_RUN_H
 #define MKLAUNCH_LAUNCHER_RUN_H
 
+#include "launcher/platform.h"
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
-#include "platform/platform.h"
 
 namespace mklaunch {
 
@@ -113,7 +113,7 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
 // Writes the launcher script for target_path (null when the command line
 // has no argument) and ends the process through os.end. Returns the exit
 // status for platforms whose end returns. Os offers the operations that
-// platform/platform.h lists.
+// launcher/platform.h lists.
 template <typename Os>
 int run(Os& os, const char* target_path) {
     detail::Console<Os> console(os);

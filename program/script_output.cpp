@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "dosbox/listing.h"
 #include "host/host_path.h"
-#include "host/listing.h"
 #include "host/message.h"
 #include "launcher/run.h"
 #include "program/refusal.h"

@@ -7,7 +7,7 @@
 #include <stddef.h>
 
 #include "host/host.h"
-#include "platform/platform.h"
+#include "launcher/platform.h"
 
 namespace mklaunch {
 

@@ -10,7 +10,7 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 # lines, and the Linux-side test of the Windows program with this build's,
 # each only where MinGW-w64 built them.
 mapfile -t host_units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '/windows/')
-mapfile -t windows_units < <(git ls-files 'platform/windows/*.cpp' 'tests/windows/windows_host_test.cpp')
+mapfile -t windows_units < <(git ls-files 'host/windows/*.cpp' 'main/windows/*.cpp' 'tests/windows/windows_host_test.cpp')
 if [[ -f build/windows/compile_commands.json ]]; then
     mapfile -t -O "${#host_units[@]}" host_units < <(git ls-files 'tests/windows/windows_program_test.cpp')
 fi
@@ -62,4 +62,4 @@ fi
 echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --std=c++17 --library=googletest \
     --error-exitcode=1 --inline-suppr --quiet -I . --suppress=missingIncludeSystem \
-    pathsplit launcher dosbox host program platform tests fuzz
+    pathsplit launcher dosbox host program main tests fuzz

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/fake/fake_host.h"
+#include "host/memory/memory_host.h"
 
 namespace mklaunch {
 namespace {
@@ -17,11 +17,11 @@ namespace {
 class DosTarget : public ::testing::Test {
 protected:
     void set_up(HostSystem system, const std::string& root, const char* typed_dos) {
-        fake_host::reset(system);
+        memory_host::reset(system);
         dos_ = root + "dos";
-        fake_host::add_folder(dos_ + "/MENU");
-        fake_host::add_file(dos_ + "/ART/LOGO.ANS", "art");
-        fake_host::set_working_folder(dos_ + "/MENU", dos_ + "/MENU");
+        memory_host::add_folder(dos_ + "/MENU");
+        memory_host::add_file(dos_ + "/ART/LOGO.ANS", "art");
+        memory_host::set_working_folder(dos_ + "/MENU", dos_ + "/MENU");
         ASSERT_TRUE(drives_.mount('c', typed_dos, {}, problem_)) << problem_.text();
         ASSERT_TRUE(locate_working_directory(drives_, here_, problem_)) << problem_.text();
     }
@@ -53,10 +53,10 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {
     EXPECT_STREQ(here_.path, "MENU");
     // A link inside the mount is followed as DOSBox follows it, under its
     // own name; one that leads out of every mount is resolved.
-    fake_host::add_folder("/srv/pics");
-    fake_host::add_file("/srv/pics/CAT.PCX", "cat");
-    fake_host::add_link(dos_ + "/PICS", "/srv/pics");
-    fake_host::add_link("/home/ann/LOGO.ANS", dos_ + "/ART/LOGO.ANS");
+    memory_host::add_folder("/srv/pics");
+    memory_host::add_file("/srv/pics/CAT.PCX", "cat");
+    memory_host::add_link(dos_ + "/PICS", "/srv/pics");
+    memory_host::add_link("/home/ann/LOGO.ANS", dos_ + "/ART/LOGO.ANS");
     const std::pair<const char*, std::string> cases[] = {
         {"../ART/LOGO.ANS", "C:\\ART\\LOGO.ANS"},
         {"/home/ann/dos/PICS/CAT.PCX", "C:\\PICS\\CAT.PCX"},
@@ -75,7 +75,7 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {
 
 TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
     set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
-    fake_host::add_file(dos_ + "/ART/logo.ans", "other");
+    memory_host::add_file(dos_ + "/ART/logo.ans", "other");
     const std::pair<const char*, std::string> cases[] = {
         {"C:\\ART\\CAT.PCX", ""},
         {"..\\ART\\LOGO.ANS",
@@ -101,7 +101,7 @@ TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
 // one for both, so the working directory is refused.
 TEST_F(DosTarget, RefusesAWorkingDirectoryOfTwoCases) {
     set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
-    fake_host::add_folder(dos_ + "/menu");
+    memory_host::add_folder(dos_ + "/menu");
     EXPECT_FALSE(locate_working_directory(drives_, here_, problem_));
     EXPECT_STREQ(problem_.text(),
                  "'MENU' and 'menu' in /home/ann/dos differ only in case, and DOSBox would "
@@ -127,20 +127,20 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     }
     // A typed C:\... is a DOS path, but for a Windows file that DOS does
     // not have.
-    fake_host::add_file("C:/ART/LOGO.ANS", "");
-    fake_host::add_file("C:/ART/OTHER.ANS", "");
+    memory_host::add_file("C:/ART/LOGO.ANS", "");
+    memory_host::add_file("C:/ART/OTHER.ANS", "");
     EXPECT_EQ(typed("C:\\ART\\LOGO.ANS"), "");
     EXPECT_EQ(typed("C:\\ART\\NEW.ANS"), "");
     EXPECT_EQ(typed("C:\\ART\\OTHER.ANS"),
               "'C:\\ART\\OTHER.ANS' is a host path; give a host file with -f");
     // A UNC folder is a drive as a drive letter's is.
-    fake_host::add_file("//server/share/dos/ART/X.ANS", "");
+    memory_host::add_file("//server/share/dos/ART/X.ANS", "");
     ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {}, problem_)) << problem_.text();
     EXPECT_STREQ(drives_.drive('E')->dir, "//server/share/dos");
     EXPECT_EQ(dos_path("\\\\SERVER\\share\\dos\\ART\\X.ANS"), "E:\\ART\\X.ANS");
     // A mount of the drive's root holds every folder of it.
     ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();
-    fake_host::add_file("C:/GAMES/X.EXE", "");
+    memory_host::add_file("C:/GAMES/X.EXE", "");
     EXPECT_EQ(dos_path("C:\\GAMES\\X.EXE"), "D:\\GAMES\\X.EXE");
 }
 

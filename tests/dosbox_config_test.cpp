@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fake/fake_host.h"
+#include "host/memory/memory_host.h"
 #include "tests/support/mount_rows.h"
 
 namespace mklaunch {
@@ -31,10 +31,10 @@ std::string described(const DosboxDrives& drives) {
 class DosboxConfig : public ::testing::Test {
 protected:
     DosboxConfig() {
-        fake_host::reset();
-        fake_host::set_home(home_);
+        memory_host::reset();
+        memory_host::set_home(home_);
         for (const char* name : {"dos", "my dos", "CD", "A", "B", "S S"}) {
-            fake_host::add_folder(home_ + "/" + name);
+            memory_host::add_folder(home_ + "/" + name);
         }
     }
 
@@ -112,7 +112,7 @@ TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
     EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ +
                                         "\n\xEF\xBB\xBF[autoexec]\nmount d " + dos_ + "\n",
                                     "my.conf", drives, problem));
-    EXPECT_EQ(fake_host::standard_error(),
+    EXPECT_EQ(memory_host::standard_error(),
               "mklaunch: warning: my.conf:3: drive C: is already mounted (from my.conf:2), "
               "which DOSBox keeps\n"
               "mklaunch: warning: my.conf:4: a byte order mark (BOM) before [autoexec] hides "
@@ -123,7 +123,7 @@ TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
 
 TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     const std::string file = home_ + "/dosbox.conf";
-    fake_host::add_file(file, "[autoexec]\nmount c ~/dos\n");
+    memory_host::add_file(file, "[autoexec]\nmount c ~/dos\n");
     DosboxDrives drives;
     Message problem;
     ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
@@ -135,7 +135,7 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + missing + ": No such file or directory");
     // A line the reader cannot take refuses the file; it is there.
-    fake_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
+    memory_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
 }
 
@@ -143,7 +143,7 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
 // folder (".../REAL" and thousands of slashes, then "/SUB", cut in the
 // slashes, is .../REAL): the line is refused whole, naming it.
 TEST_F(DosboxConfig, RefusesAFolderTooLongToHoldWhole) {
-    fake_host::add_folder(dos_ + "/REAL/SUB");
+    memory_host::add_folder(dos_ + "/REAL/SUB");
     const std::string folder = dos_ + "/REAL" + std::string(9000, '/') + "SUB";
     DosboxDrives drives;
     Message problem;
@@ -167,7 +167,7 @@ TEST_F(DosboxConfig, ReadsOnlyFiles) {
     for (const auto& each : kinds) {
         SCOPED_TRACE(each.name);
         const std::string path = home_ + "/other.conf";
-        fake_host::add_node(path, each.kind);
+        memory_host::add_node(path, each.kind);
         DosboxDrives drives;
         Message problem;
         EXPECT_EQ(read_dosbox_config(path.c_str(), drives, problem), ConfigRead::kRefused);
@@ -178,13 +178,13 @@ TEST_F(DosboxConfig, ReadsOnlyFiles) {
     constexpr size_t kLimit = size_t{1} << 20;
     const std::string line = "[autoexec]\nmount c " + dos_ + "\n";
     const std::string file = home_ + "/big.conf";
-    fake_host::add_file(file, line + std::string(kLimit - line.size(), '#'));
+    memory_host::add_file(file, line + std::string(kLimit - line.size(), '#'));
     DosboxDrives drives;
     Message problem;
     ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
         << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
-    fake_host::add_file(file, line + std::string(kLimit - line.size() + 1, '#'));
+    memory_host::add_file(file, line + std::string(kLimit - line.size() + 1, '#'));
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + file + ": larger than a DOSBox configuration");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_host.h"
+#include "host/memory/memory_host.h"
 
 namespace mklaunch {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The options read from args, as "file=F output=O path=P mounts=XDIR,"
 // for what was given, or the usage error's first line.
 std::string parsed(std::vector<std::string> args) {
-    fake_host::reset();
+    memory_host::reset();
     args.insert(args.begin(), "mklaunch");
     std::vector<char*> argv;
     argv.reserve(args.size());
@@ -23,7 +23,7 @@ std::string parsed(std::vector<std::string> args) {
     for (std::string& each : args) argv.push_back(each.data());
     Options options;
     if (!parse_options(static_cast<int>(argv.size()), argv.data(), options)) {
-        const std::string err = fake_host::standard_error();
+        const std::string err = memory_host::standard_error();
         return err.substr(0, err.find('\n'));
     }
     std::string text;

@@ -136,7 +136,7 @@ TEST(SourceArchive, BuildsAndPassesItsTestsOnItsOwn) {
     const std::set<std::string> files = archive_files(archive);
     EXPECT_EQ(files,
               set_of(lines_of(read_file(std::string(MKLAUNCH_BUILD_DIR) + "/source-files.txt"))));
-    for (const char* needed : {"CMakeLists.txt", "LICENSE", "README.md", "platform/dos/start.S",
+    for (const char* needed : {"CMakeLists.txt", "LICENSE", "README.md", "main/dos/start.S",
                                "doc/MKLAUNCH.TXT", "tests/dos/simdos.S", ".ci/run"}) {
         EXPECT_EQ(files.count(needed), 1U) << needed;
     }

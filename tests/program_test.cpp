@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_host.h"
+#include "host/memory/memory_host.h"
 #include "tests/support/expected_output.h"
 
 namespace mklaunch {
@@ -27,15 +27,15 @@ Result run(std::vector<std::string> args) {
     // cppcheck-suppress useStlAlgorithm ; a loop says it plainest
     for (std::string& each : args) argv.push_back(each.data());
     const int status = run_program(static_cast<int>(argv.size()), argv.data());
-    return {status, fake_host::standard_error()};
+    return {status, memory_host::standard_error()};
 }
 
 // C: is root + "DOS", the run is in its MENU.
 void set_up(HostSystem system, const std::string& root) {
-    fake_host::reset(system);
-    fake_host::add_folder(root + "DOS/MENU");
-    fake_host::add_file(root + "DOS/ART/LOGO.ANS", "art");
-    fake_host::set_working_folder(root + "DOS/MENU", root + "DOS/MENU");
+    memory_host::reset(system);
+    memory_host::add_folder(root + "DOS/MENU");
+    memory_host::add_file(root + "DOS/ART/LOGO.ANS", "art");
+    memory_host::set_working_folder(root + "DOS/MENU", root + "DOS/MENU");
 }
 
 const std::string kLogoScript =
@@ -45,22 +45,22 @@ TEST(Program, WritesTheScriptOnEitherSystem) {
     set_up(HostSystem::kLinux, "/home/ann/");
     Result result = run({"-m", "C:/home/ann/DOS", "-f", "../ART/LOGO.ANS"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(fake_host::file_text("/home/ann/DOS/MENU/PROCESS.BAT"), kLogoScript);
+    EXPECT_EQ(memory_host::file_text("/home/ann/DOS/MENU/PROCESS.BAT"), kLogoScript);
 
     set_up(HostSystem::kWindows, "C:/");
     result = run({"-m", "c:c:\\dos", "-f", "..\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(fake_host::file_text("C:/DOS/MENU/PROCESS.BAT"), kLogoScript);
+    EXPECT_EQ(memory_host::file_text("C:/DOS/MENU/PROCESS.BAT"), kLogoScript);
     // An old script of another case is the one replaced, under its name.
-    fake_host::add_file("C:/DOS/MENU/process.bat", "old\r\n");
+    memory_host::add_file("C:/DOS/MENU/process.bat", "old\r\n");
     result = run({"-m", "C:C:\\DOS", "C:\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(fake_host::file_text("C:/DOS/MENU/process.bat"), kLogoScript);
+    EXPECT_EQ(memory_host::file_text("C:/DOS/MENU/process.bat"), kLogoScript);
     // At a drive's root too, the script's folder is the root ("C:/", not
     // "C:", which is the drive's working folder): there the old script of
     // another case is found, and named.
-    fake_host::set_working_folder("C:/", "C:/");
-    fake_host::add_link("C:/process.bat", "C:/DOS/ART/LOGO.ANS");
+    memory_host::set_working_folder("C:/", "C:/");
+    memory_host::add_link("C:/process.bat", "C:/DOS/ART/LOGO.ANS");
     result = run({"-m", "C:C:\\", "C:\\DOS\\ART\\LOGO.ANS"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("cannot create process.bat: a symbolic link"), std::string::npos)
@@ -74,20 +74,20 @@ TEST(Program, NeverWritesThroughALink) {
                                        {HostSystem::kWindows, "C:/"}}) {
         SCOPED_TRACE(root);
         set_up(system, root);
-        fake_host::add_file(root + "elsewhere.txt", "keep");
-        fake_host::add_link(root + "DOS/MENU/PROCESS.BAT", root + "elsewhere.txt");
+        memory_host::add_file(root + "elsewhere.txt", "keep");
+        memory_host::add_link(root + "DOS/MENU/PROCESS.BAT", root + "elsewhere.txt");
         const std::string mount = "C:" + root + "DOS";
         Result result = run({"-m", mount, "C:\\ART\\LOGO.ANS"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err,
                   "mklaunch: cannot create PROCESS.BAT: a symbolic link, which the script is "
                   "never written through\n");
-        EXPECT_EQ(fake_host::file_text(root + "elsewhere.txt"), "keep");
+        EXPECT_EQ(memory_host::file_text(root + "elsewhere.txt"), "keep");
 
-        fake_host::add_node(root + "DOS/MENU/DEV.BAT", FileKind::kDevice);
+        memory_host::add_node(root + "DOS/MENU/DEV.BAT", FileKind::kDevice);
         result = run({"-m", mount, "-o", "DEV.BAT", "C:\\ART\\LOGO.ANS"});
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(fake_host::file_text(root + "DOS/MENU/DEV.BAT"), "");
+        EXPECT_EQ(memory_host::file_text(root + "DOS/MENU/DEV.BAT"), "");
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
+#include "launcher/memory/memory_platform.h"
 #include "tests/support/expected_output.h"
 
 namespace mklaunch {
@@ -93,7 +93,7 @@ TEST(Run, WritesTheSevenLines) {
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.path == nullptr ? "no argument" : c.path);
-        FakePlatform os;
+        MemoryPlatform os;
         os.drive_letter = c.drive_letter;
         os.directory = c.directory;
         EXPECT_EQ(run(os, c.path), 0);
@@ -167,7 +167,7 @@ TEST(Run, RefusesBytesThatChangeTheScript) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.path + (" in " + c.directory));
-        FakePlatform os;
+        MemoryPlatform os;
         os.directory = c.directory;
         os.file_exists = true;
         os.file_content = "old script\r\n";
@@ -183,53 +183,54 @@ TEST(Run, RefusesBytesThatChangeTheScript) {
 TEST(Run, ReportsFileFailures) {
     struct FailureCase {
         const char* what;
-        void (*arrange)(FakePlatform&);
+        void (*arrange)(MemoryPlatform&);
         std::string_view message;
         bool file_left;
         std::string content_left;
     };
     const FailureCase cases[] = {
-        {"create fails", [](FakePlatform& os) { os.fail_create = true; }, kCreateMessage, false,
+        {"create fails", [](MemoryPlatform& os) { os.fail_create = true; }, kCreateMessage, false,
          ""},
         {"read-only file",
-         [](FakePlatform& os) {
+         [](MemoryPlatform& os) {
              os.file_exists = os.file_read_only = true;
              os.file_content = "keep me\r\n";
          },
          kCreateMessage, true, "keep me\r\n"},
-        {"directory of that name", [](FakePlatform& os) { os.file_is_directory = true; },
+        {"directory of that name", [](MemoryPlatform& os) { os.file_is_directory = true; },
          kCreateMessage, false, ""},
-        {"directory unknown", [](FakePlatform& os) { os.fail_current_directory = true; },
+        {"directory unknown", [](MemoryPlatform& os) { os.fail_current_directory = true; },
          kCreateMessage, false, ""},
-        {"directory too long", [](FakePlatform& os) { os.directory = std::string(81, 'D'); },
+        {"directory too long", [](MemoryPlatform& os) { os.directory = std::string(81, 'D'); },
          kCreateMessage, false, ""},
-        {"write fails", [](FakePlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
-        {"short write", [](FakePlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
-        {"close fails", [](FakePlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
+        {"write fails", [](MemoryPlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
+        {"short write", [](MemoryPlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
+        {"close fails", [](MemoryPlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
         // A host that loses bytes at a close it calls good, and a file
         // that cannot be opened again to tell its length.
-        {"bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 5; }, kWriteMessage,
+        {"bytes lost at the close", [](MemoryPlatform& os) { os.lost_at_close = 5; }, kWriteMessage,
          false, ""},
-        {"all bytes lost at the close", [](FakePlatform& os) { os.lost_at_close = 1000; },
+        {"all bytes lost at the close", [](MemoryPlatform& os) { os.lost_at_close = 1000; },
          kWriteMessage, false, ""},
-        {"reopen fails", [](FakePlatform& os) { os.fail_reopen = true; }, kWriteMessage, false, ""},
-        {"cannot be put in place", [](FakePlatform& os) { os.fail_put_in_place = true; },
+        {"reopen fails", [](MemoryPlatform& os) { os.fail_reopen = true; }, kWriteMessage, false,
+         ""},
+        {"cannot be put in place", [](MemoryPlatform& os) { os.fail_put_in_place = true; },
          kWriteMessage, false, ""},
         // What a removal that fails leaves must run nothing.
         {"short write, removal fails",
-         [](FakePlatform& os) {
+         [](MemoryPlatform& os) {
              os.write_limit = 20;
              os.fail_remove = true;
          },
          kWriteMessage, true, ""},
         {"close fails, removal fails",
-         [](FakePlatform& os) {
+         [](MemoryPlatform& os) {
              os.fail_close = true;
              os.fail_remove = true;
          },
          kWriteMessage, true, ""},
         {"bytes lost at the close, removal fails",
-         [](FakePlatform& os) {
+         [](MemoryPlatform& os) {
              os.lost_at_close = 5;
              os.fail_remove = true;
          },
@@ -237,7 +238,7 @@ TEST(Run, ReportsFileFailures) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        FakePlatform os;
+        MemoryPlatform os;
         c.arrange(os);
         EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 1);
         EXPECT_EQ(os.exit_status, 1);
@@ -249,7 +250,7 @@ TEST(Run, ReportsFileFailures) {
 }
 
 TEST(Run, WritesTheScriptInOneWriteAndClosesIt) {
-    FakePlatform os;
+    MemoryPlatform os;
     os.file_exists = true;
     os.file_content = std::string(1000, 'x');
     EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 0);
@@ -271,7 +272,7 @@ TEST(Run, HoldsMessagesOnlyWhenRedirected) {
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.console ? "console" : "redirected");
-        FakePlatform os;
+        MemoryPlatform os;
         os.console = c.console;
         os.fail_write = true;
         run(os, "C:\\ART\\LOGO.ANS");

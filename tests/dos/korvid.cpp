@@ -1,8 +1,8 @@
 // KORVID.COM, a stand-in for the viewer: appends one line to C:\KORVID.LOG
 // with its command tail as typed and the drive and directory it ran in,
 // "<tail>|<drive>:\<directory>" and CR LF.
-#include "platform/dos/command_tail.h"
-#include "platform/dos/int21.h"
+#include "launcher/dos/int21.h"
+#include "main/dos/command_tail.h"
 
 extern "C" const unsigned char psp_command_tail[mklaunch::kCommandTailCapacity + 1];
 

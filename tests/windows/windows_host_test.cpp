@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "host/host.h"
-#include "platform/windows/wide.h"
+#include "host/windows/wide.h"
 
 namespace mklaunch {
 namespace {

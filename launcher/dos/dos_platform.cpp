@@ -1,7 +1,7 @@
-#include "platform/dos/dos_platform.h"
+#include "launcher/dos/dos_platform.h"
 
+#include "launcher/dos/int21.h"
 #include "launcher/run.h"
-#include "platform/dos/int21.h"
 
 namespace mklaunch {
 

@@ -1,6 +1,6 @@
 // Calling the DOS services of interrupt 21h.
-#ifndef MKLAUNCH_PLATFORM_DOS_INT21_H
-#define MKLAUNCH_PLATFORM_DOS_INT21_H
+#ifndef MKLAUNCH_LAUNCHER_DOS_INT21_H
+#define MKLAUNCH_LAUNCHER_DOS_INT21_H
 
 #include <stdint.h>
 

@@ -1,13 +1,13 @@
 // MS-DOS, through the services of interrupt 21h. A DOS build has this one
 // platform, so its operations are static and its state lies at fixed
 // addresses: no object is passed to them.
-#ifndef MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
-#define MKLAUNCH_PLATFORM_DOS_DOS_PLATFORM_H
+#ifndef MKLAUNCH_LAUNCHER_DOS_DOS_PLATFORM_H
+#define MKLAUNCH_LAUNCHER_DOS_DOS_PLATFORM_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "launcher/platform.h"
 
 namespace mklaunch {
 

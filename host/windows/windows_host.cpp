@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 #include "host/path_names.h"
-#include "platform/windows/wide.h"
+#include "host/windows/wide.h"
 
 namespace mklaunch::host {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/fake_host.h"
+#include "host/memory/memory_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <map>
 
 #include "host/path_names.h"
-#include "platform/posix/condition_errno.h"
+#include "host/posix/condition_errno.h"
 
 namespace mklaunch {
 namespace {
@@ -149,7 +149,7 @@ void add(const std::string& path, const Node& node) {
 
 }  // namespace
 
-namespace fake_host {
+namespace memory_host {
 
 void reset(HostSystem system) {
     the() = System{};
@@ -206,7 +206,7 @@ std::string standard_error() {
     return the().err;
 }
 
-}  // namespace fake_host
+}  // namespace memory_host
 
 namespace host {
 
@@ -352,7 +352,7 @@ bool create_beside(const char* path, bool /*keep_old*/, int& error) {
         return false;
     }
     the().new_path = joined(folder, ".mklaunch-" + std::to_string(++the().new_files));
-    fake_host::add_file(the().new_path, "");
+    memory_host::add_file(the().new_path, "");
     the().sink = System::Sink::kNewFile;
     return true;
 }

@@ -1,8 +1,8 @@
 // Text between the program's UTF-8 and Windows' UTF-16, in fixed buffers,
 // and paths between the one form the program uses ("C:/DOS",
 // "//server/share") and Windows' own ("C:\DOS", "\\?\C:\DOS").
-#ifndef MKLAUNCH_PLATFORM_WINDOWS_WIDE_H
-#define MKLAUNCH_PLATFORM_WINDOWS_WIDE_H
+#ifndef MKLAUNCH_HOST_WINDOWS_WIDE_H
+#define MKLAUNCH_HOST_WINDOWS_WIDE_H
 
 #include <stddef.h>
 

@@ -1,4 +1,4 @@
-#include "host/listing.h"
+#include "dosbox/listing.h"
 
 #include <cstring>
 

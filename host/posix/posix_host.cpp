@@ -14,9 +14,9 @@
 
 #include "host/host.h"
 #include "host/path_names.h"
-#include "platform/posix/condition_errno.h"
-#include "platform/posix/folder_scan.h"
-#include "platform/posix/write_all.h"
+#include "host/posix/condition_errno.h"
+#include "host/posix/folder_scan.h"
+#include "host/posix/write_all.h"
 
 namespace mklaunch::host {
 

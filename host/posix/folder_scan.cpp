@@ -1,4 +1,4 @@
-#include "platform/posix/folder_scan.h"
+#include "host/posix/folder_scan.h"
 
 #include <dirent.h>
 #include <fcntl.h>

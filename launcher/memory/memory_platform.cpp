@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "launcher/memory/memory_platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,17 +8,17 @@
 
 namespace mklaunch {
 
-void FakePlatform::record(const char* event) {
+void MemoryPlatform::record(const char* event) {
     if (!events.empty()) events += ' ';
     events += event;
 }
 
-char FakePlatform::current_drive_letter() {
+char MemoryPlatform::current_drive_letter() {
     record("drive");
     return drive_letter;
 }
 
-bool FakePlatform::current_directory(char* dir, size_t capacity) {
+bool MemoryPlatform::current_directory(char* dir, size_t capacity) {
     record("directory");
     if (fail_current_directory || directory.size() >= capacity) return false;
     directory.copy(dir, directory.size());
@@ -26,7 +26,7 @@ bool FakePlatform::current_directory(char* dir, size_t capacity) {
     return true;
 }
 
-bool FakePlatform::create_file(const char* name) {
+bool MemoryPlatform::create_file(const char* name) {
     record("create");
     if (fail_create || name != file_name || file_is_directory || (file_exists && file_read_only)) {
         return false;
@@ -37,7 +37,7 @@ bool FakePlatform::create_file(const char* name) {
     return true;
 }
 
-bool FakePlatform::write_file(const char* bytes, size_t count) {
+bool MemoryPlatform::write_file(const char* bytes, size_t count) {
     record("write");
     if (!file_open || fail_write) return false;
     const size_t room = write_limit > file_content.size() ? write_limit - file_content.size() : 0;
@@ -46,14 +46,14 @@ bool FakePlatform::write_file(const char* bytes, size_t count) {
     return taken == count;
 }
 
-bool FakePlatform::empty_file() {
+bool MemoryPlatform::empty_file() {
     record("empty");
     if (!file_open) return false;
     file_content.clear();
     return true;
 }
 
-bool FakePlatform::close_file() {
+bool MemoryPlatform::close_file() {
     record("close");
     const bool was_open = file_open;
     file_open = false;
@@ -61,7 +61,7 @@ bool FakePlatform::close_file() {
     return was_open && !fail_close;
 }
 
-bool FakePlatform::file_has_length(const char* name, size_t length) {
+bool MemoryPlatform::file_has_length(const char* name, size_t length) {
     record("length?");
     return !fail_reopen && name == file_name && file_exists && !file_open &&
            file_content.size() == length;
@@ -69,12 +69,12 @@ bool FakePlatform::file_has_length(const char* name, size_t length) {
 
 // The file is written in place, as on DOS; a failure here stands for a
 // host whose rename into place fails.
-bool FakePlatform::put_in_place(const char* name) {
+bool MemoryPlatform::put_in_place(const char* name) {
     record("in-place");
     return !fail_put_in_place && name == file_name;
 }
 
-void FakePlatform::remove_file(const char* name) {
+void MemoryPlatform::remove_file(const char* name) {
     record("remove");
     if (name == file_name && !file_is_directory && !file_open && !fail_remove) {
         file_exists = false;
@@ -82,7 +82,7 @@ void FakePlatform::remove_file(const char* name) {
     }
 }
 
-bool FakePlatform::stdout_is_console() {
+bool MemoryPlatform::stdout_is_console() {
     record("console?");
     return console;
 }
@@ -95,7 +95,7 @@ std::string printed(std::initializer_list<const char*> pieces) {
     return bytes;
 }
 
-void FakePlatform::report(Failure failure) {
+void MemoryPlatform::report(Failure failure) {
     record("stdout");
     last_failure = failure;
     stdout_bytes +=
@@ -104,7 +104,7 @@ void FakePlatform::report(Failure failure) {
             : printed({kDosErrorStart, kDosErrorVerbs[static_cast<int>(failure)], kDosErrorEnd});
 }
 
-void FakePlatform::end(int status) {
+void MemoryPlatform::end(int status) {
     record("end");
     exit_status = status;
 }

@@ -3,14 +3,14 @@
 // devices, a working folder, home folders and the standard streams, for
 // either kind of system (POSIX, or Windows with drive letters and names
 // that match in any case). Linked in place of a system's own layer.
-#ifndef MKLAUNCH_PLATFORM_FAKE_FAKE_HOST_H
-#define MKLAUNCH_PLATFORM_FAKE_FAKE_HOST_H
+#ifndef MKLAUNCH_HOST_MEMORY_MEMORY_HOST_H
+#define MKLAUNCH_HOST_MEMORY_MEMORY_HOST_H
 
 #include <string>
 
 #include "host/host.h"
 
-namespace mklaunch::fake_host {
+namespace mklaunch::memory_host {
 
 // Starts again with a system of the given kind that holds its roots ("/",
 // or "C:/") and nothing else: no home, the root the working folder.
@@ -41,6 +41,6 @@ void set_place_base(PlaceBase base, const std::string& folder);
 std::string standard_output();
 std::string standard_error();
 
-}  // namespace mklaunch::fake_host
+}  // namespace mklaunch::memory_host
 
 #endif

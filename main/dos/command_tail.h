@@ -1,6 +1,6 @@
 // Splitting the DOS command tail into arguments.
-#ifndef MKLAUNCH_PLATFORM_DOS_COMMAND_TAIL_H
-#define MKLAUNCH_PLATFORM_DOS_COMMAND_TAIL_H
+#ifndef MKLAUNCH_MAIN_DOS_COMMAND_TAIL_H
+#define MKLAUNCH_MAIN_DOS_COMMAND_TAIL_H
 
 #include <stddef.h>
 

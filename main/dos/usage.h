@@ -1,6 +1,6 @@
 // What "MKLAUNCH /?" shows.
-#ifndef MKLAUNCH_PLATFORM_DOS_USAGE_H
-#define MKLAUNCH_PLATFORM_DOS_USAGE_H
+#ifndef MKLAUNCH_MAIN_DOS_USAGE_H
+#define MKLAUNCH_MAIN_DOS_USAGE_H
 
 #include "version.h"
 

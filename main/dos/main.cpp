@@ -1,8 +1,8 @@
 // MKLAUNCH.COM: writes PROCESS.BAT, a batch file that runs the viewer on one file.
+#include "launcher/dos/dos_platform.h"
 #include "launcher/run.h"
-#include "platform/dos/command_tail.h"
-#include "platform/dos/dos_platform.h"
-#include "platform/dos/usage.h"
+#include "main/dos/command_tail.h"
+#include "main/dos/usage.h"
 
 // The command tail in the program segment prefix (placed by the linker
 // script): a length byte, then the text ended by a carriage return.

@@ -1,7 +1,7 @@
 // The errno value for each condition the program names, for the POSIX host
 // and for the in-memory one, which speaks errno values too.
-#ifndef MKLAUNCH_PLATFORM_POSIX_CONDITION_ERRNO_H
-#define MKLAUNCH_PLATFORM_POSIX_CONDITION_ERRNO_H
+#ifndef MKLAUNCH_HOST_POSIX_CONDITION_ERRNO_H
+#define MKLAUNCH_HOST_POSIX_CONDITION_ERRNO_H
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
 // The names in a host folder, read straight from the system into a buffer
 // of its own: no allocation, so a run that lists a folder or two starts no
 // memory allocator.
-#ifndef MKLAUNCH_PLATFORM_POSIX_FOLDER_SCAN_H
-#define MKLAUNCH_PLATFORM_POSIX_FOLDER_SCAN_H
+#ifndef MKLAUNCH_HOST_POSIX_FOLDER_SCAN_H
+#define MKLAUNCH_HOST_POSIX_FOLDER_SCAN_H
 
 #include <stddef.h>
 

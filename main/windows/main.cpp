@@ -3,7 +3,7 @@
 // (wmain), lossless, and go on in UTF-8.
 #include <windows.h>
 
-#include "platform/windows/wide.h"
+#include "host/windows/wide.h"
 #include "program/program.h"
 
 namespace {

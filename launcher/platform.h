@@ -49,8 +49,8 @@
 //   void end(int status);
 //       Ends the process with the given exit status. The real systems do
 //       not return from it; the test double does.
-#ifndef MKLAUNCH_PLATFORM_PLATFORM_H
-#define MKLAUNCH_PLATFORM_PLATFORM_H
+#ifndef MKLAUNCH_LAUNCHER_PLATFORM_H
+#define MKLAUNCH_LAUNCHER_PLATFORM_H
 
 namespace mklaunch {
 

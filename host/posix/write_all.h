@@ -1,7 +1,7 @@
 // Writing a whole buffer to a descriptor, as every output of the program
 // does: messages, the usage, the drive map and the script.
-#ifndef MKLAUNCH_PLATFORM_POSIX_WRITE_ALL_H
-#define MKLAUNCH_PLATFORM_POSIX_WRITE_ALL_H
+#ifndef MKLAUNCH_HOST_POSIX_WRITE_ALL_H
+#define MKLAUNCH_HOST_POSIX_WRITE_ALL_H
 
 #include <stddef.h>
 

@@ -1,15 +1,15 @@
 // A platform held in memory for tests: one file, a scripted current drive
 // and directory, captured standard output, and faults to order.
-#ifndef MKLAUNCH_PLATFORM_FAKE_FAKE_PLATFORM_H
-#define MKLAUNCH_PLATFORM_FAKE_FAKE_PLATFORM_H
+#ifndef MKLAUNCH_LAUNCHER_MEMORY_MEMORY_PLATFORM_H
+#define MKLAUNCH_LAUNCHER_MEMORY_MEMORY_PLATFORM_H
 
 #include <string>
 
-#include "platform/platform.h"
+#include "launcher/platform.h"
 
 namespace mklaunch {
 
-class FakePlatform final {
+class MemoryPlatform final {
 public:
     // The system as the run finds it.
     char drive_letter = 'C';

@@ -1,6 +1,6 @@
 // The names in a host folder, through the system's listing.
-#ifndef MKLAUNCH_HOST_LISTING_H
-#define MKLAUNCH_HOST_LISTING_H
+#ifndef MKLAUNCH_DOSBOX_LISTING_H
+#define MKLAUNCH_DOSBOX_LISTING_H
 
 #include <stddef.h>
 
