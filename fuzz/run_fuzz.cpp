@@ -1,13 +1,13 @@
-// Whole runs against the in-memory platform with random paths, current drives
-// and directories, an existing file or not, and injected failures. A run
-// either writes exactly seven CR LF lines with status 0, or says one of the
-// three messages with status 1 and leaves no file, an empty one (where the
-// removal failed) or the old one untouched, whatever fault the in-memory platform
-// raises. No '%' is ever written alone, no '/' reaches line 4, and no byte
-// that some command processor reads as syntax or as the end of a word
-// reaches any line: no '<', '>', '|', '&', '^' or back-quote, no control
-// byte, and no blank but the template's own. Line 3 is empty or a letter
-// and its colon, and line 4 ends in a backslash only as "cd \".
+// Whole runs against the in-memory platform with random paths, current
+// drives and directories, an existing file or not, and injected failures.
+// A run either writes exactly seven CR LF lines with status 0, or reports
+// one failure with status 1 and leaves no file, an empty one (where the
+// removal failed) or the old one untouched, whatever fault the in-memory
+// platform raises. No '%' is ever written alone, no '/' reaches line 4, and
+// no byte that some command processor reads as syntax or as the end of a
+// word reaches any line: no '<', '>', '|', '&', '^' or back-quote, no
+// control byte, and no blank but the template's own. Line 3 is empty or a
+// letter and its colon, and line 4 ends in a backslash only as "cd \".
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -17,13 +17,10 @@
 #include "fuzz/check.h"
 #include "launcher/memory/memory_platform.h"
 #include "launcher/run.h"
-#include "tests/support/expected_output.h"
 
 namespace {
 
-using mklaunch::testing::kCreateMessage;
-using mklaunch::testing::kInvalidMessage;
-using mklaunch::testing::kWriteMessage;
+using mklaunch::Failure;
 
 bool is_seven_lines(const std::string& script) {
     size_t lines = 0;
@@ -142,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(os.events.size() >= 3 && os.events.compare(os.events.size() - 3, 3, "end") == 0);
     CHECK(!os.file_open);
     if (status == 0) {
-        CHECK(os.stdout_bytes.empty());
+        CHECK(os.reports.empty());
         CHECK(os.file_exists);
         CHECK(is_seven_lines(os.file_content));
         CHECK(percent_signs_paired(os.file_content));
@@ -151,13 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHECK(only_template_blanks(os.file_content));
     } else {
         CHECK(status == 1);
-        CHECK(os.stdout_bytes == kCreateMessage || os.stdout_bytes == kWriteMessage ||
-              os.stdout_bytes == kInvalidMessage);
+        CHECK(os.reports.size() == 1);
         // A failed write takes the file back, or at least empties it;
         // anything else leaves it alone.
         const bool untouched = os.file_exists == old_exists && os.file_content == old_content;
         const bool taken_back = !os.file_exists || os.file_content.empty();
-        CHECK(os.stdout_bytes == kWriteMessage ? taken_back : untouched);
+        CHECK(os.reports[0] == Failure::kCannotWrite ? taken_back : untouched);
     }
     return 0;
 }

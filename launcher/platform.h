@@ -44,8 +44,7 @@
 //       a report is then given at once, else when the process ends.
 //   void report(Failure failure);
 //       Tells the user why the run failed, in the system's words: on DOS
-//       its message (kDosErrorStart and the rest, in launcher/run.h) on
-//       standard output.
+//       its message on standard output.
 //   void end(int status);
 //       Ends the process with the given exit status. The real systems do
 //       not return from it; the test double does.

@@ -12,19 +12,6 @@ namespace mklaunch {
 // The file the run writes, in the current directory.
 constexpr char kScriptFileName[] = "PROCESS.BAT";
 
-// MKLAUNCH.COM's words for each failure: DOS text (each line ended by
-// CR LF) in the pieces that DOS's Print String (09h) takes, each ended by
-// '$'. The two file messages differ only in their verb: the start, the
-// verb of Failure::kCannotCreate or kCannotWrite, and the end.
-constexpr char kDosErrorStart[] = "\r\n\aError encountered trying to $";
-constexpr const char* kDosErrorVerbs[] = {"create$", "write$"};
-constexpr char kDosErrorEnd[] = " PROCESS.BAT!!\r\n$";
-constexpr char kDosInvalidPath[] =
-    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n$";
-static_assert(static_cast<int>(Failure::kCannotCreate) == 0 &&
-                  static_cast<int>(Failure::kCannotWrite) == 1,
-              "kDosErrorVerbs follows Failure");
-
 // Exit statuses.
 constexpr int kScriptWritten = 0;
 constexpr int kScriptNotWritten = 1;

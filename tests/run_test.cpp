@@ -12,9 +12,9 @@
 namespace mklaunch {
 namespace {
 
-using testing::kCreateMessage;
-using testing::kInvalidMessage;
-using testing::kWriteMessage;
+using Reports = std::vector<Failure>;
+constexpr Failure kCannotCreate = Failure::kCannotCreate;
+constexpr Failure kCannotWrite = Failure::kCannotWrite;
 
 // The whole file for the five lines that vary.
 std::string script(const std::vector<std::string>& lines_3_to_7) {
@@ -99,7 +99,7 @@ TEST(Run, WritesTheSevenLines) {
         EXPECT_EQ(run(os, c.path), 0);
         EXPECT_EQ(os.exit_status, 0);
         EXPECT_EQ(os.file_content, c.expected);
-        EXPECT_EQ(os.stdout_bytes, "");
+        EXPECT_EQ(os.reports, Reports{});
         EXPECT_FALSE(os.file_open);
     }
 }
@@ -173,68 +173,68 @@ TEST(Run, RefusesBytesThatChangeTheScript) {
         os.file_content = "old script\r\n";
         EXPECT_EQ(run(os, c.path), 1);
         EXPECT_EQ(os.exit_status, 1);
-        EXPECT_EQ(os.stdout_bytes, kInvalidMessage);
+        EXPECT_EQ(os.reports, Reports{Failure::kInvalidPath});
         EXPECT_EQ(os.file_content, "old script\r\n");
         EXPECT_EQ(os.events.find("create"), std::string::npos) << os.events;
     }
 }
 
-// Each way the file can fail the run, with the message and what is left.
+// Each way the file can fail the run, with the failure reported and what is left.
 TEST(Run, ReportsFileFailures) {
     struct FailureCase {
         const char* what;
         void (*arrange)(MemoryPlatform&);
-        std::string_view message;
+        Failure failure;
         bool file_left;
         std::string content_left;
     };
     const FailureCase cases[] = {
-        {"create fails", [](MemoryPlatform& os) { os.fail_create = true; }, kCreateMessage, false,
+        {"create fails", [](MemoryPlatform& os) { os.fail_create = true; }, kCannotCreate, false,
          ""},
         {"read-only file",
          [](MemoryPlatform& os) {
              os.file_exists = os.file_read_only = true;
              os.file_content = "keep me\r\n";
          },
-         kCreateMessage, true, "keep me\r\n"},
+         kCannotCreate, true, "keep me\r\n"},
         {"directory of that name", [](MemoryPlatform& os) { os.file_is_directory = true; },
-         kCreateMessage, false, ""},
+         kCannotCreate, false, ""},
         {"directory unknown", [](MemoryPlatform& os) { os.fail_current_directory = true; },
-         kCreateMessage, false, ""},
+         kCannotCreate, false, ""},
         {"directory too long", [](MemoryPlatform& os) { os.directory = std::string(81, 'D'); },
-         kCreateMessage, false, ""},
-        {"write fails", [](MemoryPlatform& os) { os.fail_write = true; }, kWriteMessage, false, ""},
-        {"short write", [](MemoryPlatform& os) { os.write_limit = 20; }, kWriteMessage, false, ""},
-        {"close fails", [](MemoryPlatform& os) { os.fail_close = true; }, kWriteMessage, false, ""},
+         kCannotCreate, false, ""},
+        {"write fails", [](MemoryPlatform& os) { os.fail_write = true; }, kCannotWrite, false, ""},
+        {"short write", [](MemoryPlatform& os) { os.write_limit = 20; }, kCannotWrite, false, ""},
+        {"close fails", [](MemoryPlatform& os) { os.fail_close = true; }, kCannotWrite, false, ""},
         // A host that loses bytes at a close it calls good, and a file
         // that cannot be opened again to tell its length.
-        {"bytes lost at the close", [](MemoryPlatform& os) { os.lost_at_close = 5; }, kWriteMessage,
+        {"bytes lost at the close", [](MemoryPlatform& os) { os.lost_at_close = 5; }, kCannotWrite,
          false, ""},
         {"all bytes lost at the close", [](MemoryPlatform& os) { os.lost_at_close = 1000; },
-         kWriteMessage, false, ""},
-        {"reopen fails", [](MemoryPlatform& os) { os.fail_reopen = true; }, kWriteMessage, false,
+         kCannotWrite, false, ""},
+        {"reopen fails", [](MemoryPlatform& os) { os.fail_reopen = true; }, kCannotWrite, false,
          ""},
         {"cannot be put in place", [](MemoryPlatform& os) { os.fail_put_in_place = true; },
-         kWriteMessage, false, ""},
+         kCannotWrite, false, ""},
         // What a removal that fails leaves must run nothing.
         {"short write, removal fails",
          [](MemoryPlatform& os) {
              os.write_limit = 20;
              os.fail_remove = true;
          },
-         kWriteMessage, true, ""},
+         kCannotWrite, true, ""},
         {"close fails, removal fails",
          [](MemoryPlatform& os) {
              os.fail_close = true;
              os.fail_remove = true;
          },
-         kWriteMessage, true, ""},
+         kCannotWrite, true, ""},
         {"bytes lost at the close, removal fails",
          [](MemoryPlatform& os) {
              os.lost_at_close = 5;
              os.fail_remove = true;
          },
-         kWriteMessage, true, ""},
+         kCannotWrite, true, ""},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +242,7 @@ TEST(Run, ReportsFileFailures) {
         c.arrange(os);
         EXPECT_EQ(run(os, "C:\\ART\\LOGO.ANS"), 1);
         EXPECT_EQ(os.exit_status, 1);
-        EXPECT_EQ(os.stdout_bytes, c.message);
+        EXPECT_EQ(os.reports, Reports{c.failure});
         EXPECT_EQ(os.file_exists, c.file_left);
         EXPECT_EQ(os.file_content, c.content_left);
         EXPECT_FALSE(os.file_open);
@@ -277,7 +277,7 @@ TEST(Run, HoldsMessagesOnlyWhenRedirected) {
         os.fail_write = true;
         run(os, "C:\\ART\\LOGO.ANS");
         EXPECT_EQ(os.events, c.events);
-        EXPECT_EQ(os.stdout_bytes, kWriteMessage);
+        EXPECT_EQ(os.reports, Reports{kCannotWrite});
     }
 }
 

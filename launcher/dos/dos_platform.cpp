@@ -17,6 +17,19 @@ constexpr uint16_t kFileNotFound = 2;            // DOS error code
 constexpr uint16_t kReadOnlyOrDirectory = 0x11;  // attribute bits
 constexpr uint16_t kKeptAttributes = 0x26;       // hidden, system, archive
 
+// The program's words for each failure: DOS text (each line ended by
+// CR LF) in the pieces that DOS's Print String (09h) takes, each ended by
+// '$'. The two file messages differ only in their verb: the start, the
+// verb of Failure::kCannotCreate or kCannotWrite, and the end.
+constexpr char kDosErrorStart[] = "\r\n\aError encountered trying to $";
+constexpr const char* kDosErrorVerbs[] = {"create$", "write$"};
+constexpr char kDosErrorEnd[] = " PROCESS.BAT!!\r\n$";
+constexpr char kDosInvalidPath[] =
+    "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n$";
+static_assert(static_cast<int>(Failure::kCannotCreate) == 0 &&
+                  static_cast<int>(Failure::kCannotWrite) == 1,
+              "kDosErrorVerbs follows Failure");
+
 // Write (40h): true when all count bytes were written.
 bool write_handle(uint16_t handle, const char* bytes, size_t count) {
     const auto wanted = static_cast<uint16_t>(count);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "launcher/run.h"
 
@@ -87,21 +86,9 @@ bool MemoryPlatform::stdout_is_console() {
     return console;
 }
 
-// The bytes that DOS's Print String (09h) writes of each of pieces: all
-// before its '$'.
-std::string printed(std::initializer_list<const char*> pieces) {
-    std::string bytes;
-    for (const char* piece : pieces) bytes.append(piece, std::strcspn(piece, "$"));
-    return bytes;
-}
-
 void MemoryPlatform::report(Failure failure) {
     record("stdout");
-    last_failure = failure;
-    stdout_bytes +=
-        failure == Failure::kInvalidPath
-            ? printed({kDosInvalidPath})
-            : printed({kDosErrorStart, kDosErrorVerbs[static_cast<int>(failure)], kDosErrorEnd});
+    reports.push_back(failure);
 }
 
 void MemoryPlatform::end(int status) {

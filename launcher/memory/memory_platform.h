@@ -1,9 +1,10 @@
 // A platform held in memory for tests: one file, a scripted current drive
-// and directory, captured standard output, and faults to order.
+// and directory, the failures reported, and faults to order.
 #ifndef MKLAUNCH_LAUNCHER_MEMORY_MEMORY_PLATFORM_H
 #define MKLAUNCH_LAUNCHER_MEMORY_MEMORY_PLATFORM_H
 
 #include <string>
+#include <vector>
 
 #include "launcher/platform.h"
 
@@ -35,9 +36,8 @@ public:
     bool fail_remove = false;  // the file stays, as a link or a locked directory would keep it
 
     // What the run did.
-    std::string events;        // one word per call, in order, e.g. "create write close"
-    std::string stdout_bytes;  // the messages reported
-    Failure last_failure{};    // the kind of the last one
+    std::string events;            // one word per call, in order, e.g. "create write close"
+    std::vector<Failure> reports;  // each failure reported, in order
     int exit_status = -1;
     bool file_open = false;
 
