@@ -29,7 +29,7 @@ bool to_one_form(const wchar_t* path, HostPath& out) {
     // "\\?\UNC\server\share" is "\\server\share", "\\?\C:\DOS" is "C:\DOS".
     size_t skip = 0;
     bool unc = false;
-    if (std::wcsncmp(path, L"\\\\?\\UNC\\", 8) == 0) {
+    if (_wcsnicmp(path, L"\\\\?\\UNC\\", 8) == 0) {
         skip = 8;
         unc = true;
     } else if (std::wcsncmp(path, L"\\\\?\\", 4) == 0) {

@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "host/path_names.h"
+#include "host/text.h"
 #include "host/windows/wide.h"
 
 namespace mklaunch::host {
@@ -53,7 +54,7 @@ size_t root_length(const char* path) {
                           (path[2] == '?' || path[2] == '.') && is_separator(path[3]);
     if (!prefixed) return plain_root_length(path);
     // "\\?\UNC\server\share\", "\\?\C:\", "\\.\NUL"
-    if ((path[4] == 'U' || path[4] == 'u') && std::strncmp(path + 5, "NC", 2) == 0 &&
+    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&
         is_separator(path[7])) {
         return past_name(path, past_name(path, 8));
     }

@@ -21,6 +21,8 @@ TEST(WindowsHost, TakesPathsAsWindowsUsersWriteThem) {
         {"\\\\server\\share", 14},
         {"\\\\?\\C:\\DOS", 7},
         {"\\\\?\\UNC\\server\\share\\dos", 21},
+        {"\\\\?\\unc\\server\\share\\dos", 21},  // Windows takes the prefix in any case
+        {"\\\\?\\Unc\\server\\share", 20},
         {"C:dos", 0},  // relative to C:'s own folder
         {"\\dos", 0},  // relative to the working drive
         {"dos", 0},
@@ -40,6 +42,20 @@ TEST(WindowsHost, TakesPathsAsWindowsUsersWriteThem) {
         HostPath one_form;
         ASSERT_TRUE(to_one_form(path, one_form));
         EXPECT_EQ(std::string(one_form), expected);
+    }
+    // Windows' own calls get its separator: Wine takes '/' as well, so
+    // only the conversion itself shows that it is made.
+    const std::pair<const char*, std::wstring> wide_forms[] = {
+        {"C:/DOS/ART", L"C:\\DOS\\ART"},
+        {"//server/share/dos", L"\\\\server\\share\\dos"},
+        {"C:/\xc3\x84rger", L"C:\\\u00c4rger"},
+    };
+    for (const auto& [path, expected] : wide_forms) {
+        static WidePath wide;
+        ASSERT_TRUE(to_wide(path, wide, true));
+        EXPECT_EQ(std::wstring(wide), expected);
+        ASSERT_TRUE(to_wide(path, wide, false));
+        EXPECT_EQ(std::wstring(wide).find(L'\\'), std::wstring::npos);
     }
 }
 
@@ -89,6 +105,14 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
     typed = base_ + "/art/new/X.ANS";
     ASSERT_TRUE(host::absolute_path(typed.c_str(), false, absolute, error));
     EXPECT_EQ(std::string(absolute), base_ + "/Art/new/X.ANS");
+    // A folder typed with a separator after it is that folder; a root
+    // keeps its own.
+    typed = base_ + "\\art\\";
+    ASSERT_TRUE(host::absolute_path(typed.c_str(), false, absolute, error));
+    EXPECT_EQ(std::string(absolute), base_ + "/Art");
+    typed = base_.substr(0, 2) + "\\";
+    ASSERT_TRUE(host::absolute_path(typed.c_str(), false, absolute, error));
+    EXPECT_EQ(std::string(absolute), base_.substr(0, 2) + "/");
 
     EXPECT_EQ(host::kind_of((base_ + "/ART").c_str(), true), FileKind::kFolder);
     EXPECT_EQ(host::kind_of((base_ + "/art/logo.ANS").c_str(), false), FileKind::kRegular);
