@@ -74,6 +74,41 @@ TEST_F(HostFaults, EndsEveryFailureWithTheOldScriptOrNone) {
     }
 }
 
+// The new file is looked at again after the close: bytes lost there, or
+// another file put in its name's place, fail the run, and only the file
+// the run made is ever removed.
+TEST_F(HostFaults, ChecksTheNewFileAfterTheClose) {
+    const std::string old = "old\r\n";
+    for (const bool old_script : {false, true}) {
+        SCOPED_TRACE(old_script ? "an old script" : "a new one");
+        const std::vector<std::string> left_alone =
+            old_script ? std::vector<std::string>{"PROCESS.BAT"} : std::vector<std::string>{};
+        const std::string expected_error =
+            "mklaunch: cannot write PROCESS.BAT: Input/output error\n";
+        if (old_script) write_file(script_path_, old);
+        ProgramResult result = run("close=lose");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, expected_error);
+        EXPECT_EQ(names_in(work_), left_alone);
+
+        result = run("close=swap");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, expected_error);
+        std::vector<std::string> names = names_in(work_);
+        ASSERT_EQ(names.size(), left_alone.size() + 2) << "the other program's file is gone";
+        const std::string stranger = work_ + "/" + names[0];
+        EXPECT_EQ(names[0].rfind(".mklaunch-", 0), 0U) << names[0];
+        EXPECT_EQ(names[1], names[0] + "-moved");
+        EXPECT_EQ(read_file(stranger), "another program's file\n");
+        if (old_script) {
+            EXPECT_EQ(read_file(script_path_), old);
+        }
+        unlink(stranger.c_str());
+        unlink((stranger + "-moved").c_str());
+        unlink(script_path_.c_str());
+    }
+}
+
 TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     for (const char* faults : {"write=eintr", "write=eintr,eintr,short", "write=short,short"}) {
         SCOPED_TRACE(faults);

@@ -10,11 +10,20 @@
 // pass: the real call; zero: a write that writes nothing and returns 0;
 // short: a write of half the bytes; eintr, enospc, eio: fail with that
 // errno without doing anything (a close that fails with eio closes the
-// descriptor first, as Linux does). Calls past a list pass through.
+// descriptor first, as Linux does). Two more for a close: lose, which cuts
+// the file to half its length and reports success, as a file system that
+// loses buffered bytes at the close may; swap, which closes it and puts
+// another file in its name's place (the file it wrote moved to the name
+// with "-moved" after it), as another program may. Calls past a
+// list pass through.
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -34,7 +43,7 @@ int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to,
 
 namespace {
 
-enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio };
+enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kLose, kSwap };
 
 // The fault a word of MKLAUNCH_FAULTS names.
 Fault fault_named(const char* word, size_t length) {
@@ -42,7 +51,8 @@ Fault fault_named(const char* word, size_t length) {
         const char* name;
         Fault fault;
     } kNames[] = {{"pass", Fault::kPass},   {"zero", Fault::kZero},     {"short", Fault::kShort},
-                  {"eintr", Fault::kEintr}, {"enospc", Fault::kEnospc}, {"eio", Fault::kEio}};
+                  {"eintr", Fault::kEintr}, {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
+                  {"lose", Fault::kLose},   {"swap", Fault::kSwap}};
     for (const auto& named : kNames) {
         if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
             return named.fault;
@@ -126,10 +136,44 @@ ssize_t __wrap_write(int fd, const void* bytes, size_t count) {
     return __real_write(fd, bytes, count);
 }
 
+namespace {
+
+// The text another program leaves where a swap put its file.
+constexpr char kSwappedIn[] = "another program's file\n";
+
+// Closes fd and puts another file in its name's place. The file fd wrote
+// is moved to the name with "-moved" after it, so that the other file
+// cannot be given its inode number.
+int close_and_swap(int fd) {
+    char link[32];
+    char path[PATH_MAX];
+    char moved[PATH_MAX + 8];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0) abort();  // the test cannot do what it ordered
+    path[length] = '\0';
+    snprintf(moved, sizeof moved, "%s-moved", path);
+    const int closed = __real_close(fd);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
+    const int other =
+        __real_rename(path, moved) == 0 ? open(path, O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
+    if (other < 0 || __real_write(other, kSwappedIn, sizeof kSwappedIn - 1) < 0) abort();
+    __real_close(other);
+    return closed;
+}
+
+}  // namespace
+
 int __wrap_close(int fd) {
     if (fd < kFirstFile || !mark_written(fd, false)) return __real_close(fd);
     const Fault fault = next_fault("close");
     if (fault == Fault::kPass) return __real_close(fd);
+    if (fault == Fault::kSwap) return close_and_swap(fd);
+    if (fault == Fault::kLose) {
+        struct stat status {};
+        if (fstat(fd, &status) != 0 || ftruncate(fd, status.st_size / 2) != 0) abort();
+        return __real_close(fd);
+    }
     __real_close(fd);
     return fails(fault) ? -1 : 0;
 }
