@@ -104,6 +104,32 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
     EXPECT_NE(std::string(drives.drive('C')->reason).find("overlay"), std::string::npos);
 }
 
+// A comment line is skipped whole, however long: a word of it that no
+// host path could hold refuses nothing.
+TEST_F(DosboxConfig, SkipsCommentLinesWhole) {
+    for (const char* mark : {"#", "%"}) {
+        SCOPED_TRACE(mark);
+        DosboxDrives drives;
+        Message problem;
+        EXPECT_TRUE(apply_dosbox_config("[autoexec]\n" + std::string(mark) +
+                                            std::string(9000, 'x') + "\nmount c " + dos_ + "\n",
+                                        "dosbox.conf", drives, problem))
+            << problem.text();
+        EXPECT_EQ(described(drives), "C=" + dos_ + "@3");
+    }
+}
+
+// DOSBox Staging takes -label and its value out of the line wherever they
+// stand, so that a label before the folder is not taken for it.
+TEST_F(DosboxConfig, TakesAStagingLabelWithItsValue) {
+    DosboxDrives drives;
+    Message problem;
+    EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c -label ART " + dos_ + "\n",
+                                    "dosbox-staging.conf", drives, problem, Dosbox::kStaging))
+        << problem.text();
+    EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
+}
+
 // A second MOUNT of a drive, which DOSBox ignores, is said, naming the
 // drive and both lines; so is a byte order mark that hides [autoexec].
 TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
