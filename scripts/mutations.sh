@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks that the tests catch faults they are meant to catch: each mutation
+# below is a one-line change that makes the program wrong. In a scratch
+# copy of the tracked files, the suite (all but the package tests) first
+# runs as it is and must pass; then each mutation is applied in turn, the
+# tree built again and the suite run, and it must fail. Prints which tests
+# caught each mutation; exits 1 if one survives. Not part of
+# scripts/test.sh: run it after a change to the code or the tests the
+# mutations touch. Expects what scripts/test.sh installs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# file|the line as it stands (a fixed string)|what it becomes
+mutations=(
+    "host/posix/posix_host.cpp|    if (status.st_dev == script.device && status.st_ino == script.inode) unlink(script.new_path);|    unlink(script.new_path);"
+    "host/posix/posix_host.cpp|    if (same && static_cast<size_t>(status.st_size) == length) return true;|    if (same) return true;"
+    "dosbox/dosbox_config.cpp|    constexpr const char* kWithValue[] = {\"-t\", \"-label\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};|    constexpr const char* kWithValue[] = {\"-t\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};"
+    "dosbox/dosbox_config.cpp|        if (line.empty() || line.front() == '#' || line.front() == '%') continue;|        if (line.empty() || line.front() == '#') continue;"
+    "host/windows/windows_host.cpp|    while (end > root && out[end - 1] == '/') out[--end] = '\\0';|"
+    "host/windows/windows_host.cpp|    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&|    if (path[4] == 'U' && path[5] == 'N' && path[6] == 'C' &&"
+    "host/windows/wide.cpp|            if (*c == L'/') *c = L'\\\\';|"
+)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+git ls-files -z | xargs -0 cp --parents -t "$scratch"
+cmake -S "$scratch" -B "$scratch/build" -DMKLAUNCH_WERROR=ON -DMKLAUNCH_DISTCHECK=OFF \
+    -DMKLAUNCH_REQUIRE_TEST_TOOLS=ON > "$scratch/configure.log"
+
+# Builds the scratch tree and runs the suite; the names of the failed tests
+# go to the file given.
+suite() {
+    local failed=$1
+    cmake --build "$scratch/build" -j"$(nproc)" > "$scratch/build.log" 2>&1 || {
+        echo "(the build failed)" > "$failed"
+        return 1
+    }
+    (cd "$scratch/build" && ctest -j"$(nproc)" -LE package > "$scratch/ctest.log" 2>&1) && return 0
+    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Failed)$/\1/p' "$scratch/ctest.log" > "$failed"
+    return 1
+}
+
+echo "== the suite as it is"
+if ! suite "$scratch/failed"; then
+    cat "$scratch/failed" >&2
+    echo "the suite fails without a mutation" >&2
+    exit 1
+fi
+
+survivors=0
+for mutation in "${mutations[@]}"; do
+    IFS='|' read -r file line replacement <<< "$mutation"
+    target=$scratch/$file
+    cp "$target" "$scratch/original"
+    LINE=$line REPLACEMENT=$replacement perl -0pi -e \
+        's/^\Q$ENV{LINE}\E\n/$ENV{REPLACEMENT} eq "" ? "" : "$ENV{REPLACEMENT}\n"/me' "$target"
+    if cmp -s "$target" "$scratch/original"; then
+        echo "$file: the line to mutate is not there: $line" >&2
+        exit 1
+    fi
+    echo "== $file: ${line#"${line%%[! ]*}"}"
+    if suite "$scratch/failed"; then
+        echo "   SURVIVED: no test fails"
+        survivors=$((survivors + 1))
+    else
+        sed 's/^/   caught by /' "$scratch/failed"
+    fi
+    cp "$scratch/original" "$target"
+done
+if ((survivors > 0)); then
+    echo "$survivors mutation(s) survived" >&2
+    exit 1
+fi
+echo "every mutation was caught"
