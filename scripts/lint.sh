@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Static analysis of the project code: clang-format (no changes wanted),
-# clang-tidy with the checked-in .clang-tidy, and cppcheck. Expects the
-# compile databases of build/ and build-fuzz/, which scripts/test.sh makes.
+# Static analysis of the project code, in stages that may be named on the
+# command line (all of them by default, in this order):
+#   format    clang-format: no changes wanted
+#   tidy      clang-tidy with the checked-in .clang-tidy
+#   cppcheck
+# clang-tidy reads the compile databases of build/ and build-fuzz/; a
+# folder that has none is configured first (build-fuzz/ with clang++).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+stages=("$@")
+((${#stages[@]} > 0)) || stages=(format tidy cppcheck)
+for stage in "${stages[@]}"; do
+    case $stage in
+        format | tidy | cppcheck) ;;
+        *)
+            echo "lint.sh: no stage '$stage' (format, tidy, cppcheck)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 # The Windows sources are checked with the Windows configuration's command
@@ -16,12 +31,14 @@ if [[ -f build/windows/compile_commands.json ]]; then
 fi
 mapfile -t fuzz_units < <(git ls-files 'fuzz/*.cpp')
 
-echo "clang-format: ${#sources[@]} files"
-clang-format --dry-run --Werror "${sources[@]}"
+format() {
+    echo "clang-format: ${#sources[@]} files"
+    clang-format --dry-run --Werror "${sources[@]}"
+}
 
 # Runs clang-tidy on the given files with the given build folder, in
 # parallel, without its count of the warnings it filtered out.
-tidy() {
+run_tidy() {
     local build=$1
     shift
     printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 |
@@ -29,37 +46,54 @@ tidy() {
     return "${PIPESTATUS[1]}"
 }
 
-# clang-tidy reads the g++ command lines of build/ and of its DOS
-# configuration, build/dos/, in one list; the options of the DOS build that
-# only g++ knows are left out for it.
-mkdir -p build/tidy
-{
-    sed '$d' build/compile_commands.json
-    echo ','
-    sed '1d' build/dos/compile_commands.json
-} | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-ipa-cp|fno-devirtualize-speculatively)//g' \
-    > build/tidy/compile_commands.json
+tidy() {
+    [[ -f build/compile_commands.json ]] ||
+        cmake -S . -B build -DMKLAUNCH_WERROR=ON > /dev/null
+    [[ -f build-fuzz/compile_commands.json ]] ||
+        CXX=clang++ cmake -S . -B build-fuzz -DMKLAUNCH_FUZZ=ON -DBUILD_TESTING=OFF \
+            -DMKLAUNCH_WERROR=ON > /dev/null
+    # clang-tidy reads the g++ command lines of build/ and of its DOS
+    # configuration, build/dos/, in one list; the options of the DOS build that
+    # only g++ knows are left out for it.
+    mkdir -p build/tidy
+    {
+        sed '$d' build/compile_commands.json
+        echo ','
+        sed '1d' build/dos/compile_commands.json
+    } | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-ipa-cp|fno-devirtualize-speculatively)//g' \
+        > build/tidy/compile_commands.json
 
-echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
-tidy build/tidy "${host_units[@]}"
-tidy build-fuzz "${fuzz_units[@]}"
+    echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
+    run_tidy build/tidy "${host_units[@]}"
+    run_tidy build-fuzz "${fuzz_units[@]}"
 
-# The Windows sources with the Windows configuration's command lines, where
-# MinGW-w64 built them; clang takes MinGW's C++ headers from its g++.
-if [[ -f build/windows/compile_commands.json ]]; then
-    echo "clang-tidy: ${#windows_units[@]} Windows files"
-    mapfile -t mingw_headers < <(x86_64-w64-mingw32-g++ -E -x c++ -v - </dev/null 2>&1 |
-        sed -n '/search starts here/,/End of search list/s|^ \(/.*/c++.*\)$|\1|p')
-    printf '%s\n' "${windows_units[@]}" |
-        xargs -P "$(nproc)" -n 1 clang-tidy -p build/windows --quiet \
-            "${mingw_headers[@]/#/--extra-arg=-isystem}" 2>&1 |
-        { grep -Ev '^[0-9]+ warnings? generated\.$' || true; }
-    [[ ${PIPESTATUS[1]} -eq 0 ]]
-else
-    echo "clang-tidy: the Windows files are left out (no MinGW-w64 build)"
-fi
+    # The Windows sources with the Windows configuration's command lines, where
+    # MinGW-w64 built them; clang takes MinGW's C++ headers from its g++.
+    if [[ -f build/windows/compile_commands.json ]]; then
+        echo "clang-tidy: ${#windows_units[@]} Windows files"
+        mapfile -t mingw_headers < <(x86_64-w64-mingw32-g++ -E -x c++ -v - </dev/null 2>&1 |
+            sed -n '/search starts here/,/End of search list/s|^ \(/.*/c++.*\)$|\1|p')
+        printf '%s\n' "${windows_units[@]}" |
+            xargs -P "$(nproc)" -n 1 clang-tidy -p build/windows --quiet \
+                "${mingw_headers[@]/#/--extra-arg=-isystem}" 2>&1 |
+            { grep -Ev '^[0-9]+ warnings? generated\.$' || true; }
+        [[ ${PIPESTATUS[1]} -eq 0 ]]
+    else
+        echo "clang-tidy: the Windows files are left out (no MinGW-w64 build)"
+    fi
+}
 
-echo "cppcheck"
-cppcheck --enable=warning,style,performance,portability --std=c++17 --library=googletest \
-    --error-exitcode=1 --inline-suppr --quiet -I . --suppress=missingIncludeSystem \
-    pathsplit launcher dosbox host program main tests fuzz
+cppcheck_stage() {
+    echo "cppcheck"
+    cppcheck --enable=warning,style,performance,portability --std=c++17 --library=googletest \
+        --error-exitcode=1 --inline-suppr --quiet -I . --suppress=missingIncludeSystem \
+        pathsplit launcher dosbox host program main tests fuzz
+}
+
+for stage in "${stages[@]}"; do
+    case $stage in
+        format) format ;;
+        tidy) tidy ;;
+        cppcheck) cppcheck_stage ;;
+    esac
+done

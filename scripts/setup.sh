@@ -1,6 +1,7 @@
 # Sourced by the other scripts: installs the Debian packages the build needs,
 # and those a script lists in extra_packages (when run as root), then
-# configures (with the script's cmake_options) and builds in build/.
+# configures (with the script's cmake_options) and builds in build/. A
+# script may define before_configure and before_build, run at those points.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -19,5 +20,7 @@ if ((${#missing[@]} > 0)); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
+if declare -F before_configure > /dev/null; then before_configure; fi
 cmake -S . -B build -DMKLAUNCH_WERROR=ON ${cmake_options[@]+"${cmake_options[@]}"}
+if declare -F before_build > /dev/null; then before_build; fi
 cmake --build build -j"$(nproc)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit, end-to-end and DOSBox
-# suites; the same suites under AddressSanitizer and UBSan; static analysis;
-# and each fuzz target for FUZZ_SECONDS seconds (default 60).
+# Builds everything and runs every test: static analysis first (clang-format
+# before the build, clang-tidy and cppcheck once it is configured, so that
+# a slip shows in minutes); the unit, end-to-end and DOSBox suites; the
+# same suites under AddressSanitizer and UBSan; and each fuzz target for
+# FUZZ_SECONDS seconds (default 60).
 # Beyond the build: DOSBox and mtools for the DOS tests, MinGW-w64 and Wine
 # for the Windows program and its tests, unzip for the release archives,
 # groff for the manual page, lintian and dpkg-dev (dpkg-shlibdeps) for the
@@ -10,6 +12,14 @@ extra_packages=(dosbox mtools g++-mingw-w64-x86-64 wine wine64 unzip groff-base 
     clang libclang-rt-dev clang-format clang-tidy cppcheck)
 # Every test runs here: one whose program is missing fails rather than skips.
 cmake_options=(-DMKLAUNCH_REQUIRE_TEST_TOOLS=ON)
+before_configure() {
+    echo "== static analysis: format"
+    scripts/lint.sh format
+}
+before_build() {
+    echo "== static analysis: clang-tidy and cppcheck"
+    scripts/lint.sh tidy cppcheck
+}
 source "$(dirname "$0")/setup.sh"
 
 echo "== tests"
@@ -24,6 +34,3 @@ cmake --build build-asan -j"$(nproc)"
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-
-echo "== static analysis"
-scripts/lint.sh
