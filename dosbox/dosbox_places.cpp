@@ -95,7 +95,7 @@ struct Versions {
 
 bool resolve_place(const DosboxPlace& place, HostPath& out) {
     // Without a base, "~" stands for it, for the message.
-    const char* base = host::place_base(place.base);
+    const char* base = host::user_folder(place.base);
     const bool fits = copy_path(out, base != nullptr ? base : "~") && append_names(out, place.path);
     if (!fits) out[0] = '\0';
     if (base == nullptr || !fits) return false;

@@ -13,7 +13,7 @@ namespace mklaunch {
 struct DosboxPlace {
     HostSystem system;
     Dosbox dosbox;
-    PlaceBase base;
+    UserFolder base;
     // Below base; a '*' stands for a version, the highest present taken
     // ("dosbox-x-*.conf").
     const char* path;
@@ -21,21 +21,21 @@ struct DosboxPlace {
 
 // Each DOSBox's own file on each system, as each documents it.
 constexpr DosboxPlace kDosboxPlaces[] = {
-    {HostSystem::kLinux, Dosbox::k074, PlaceBase::kHome, ".dosbox/dosbox-0.74-3.conf"},
-    {HostSystem::kLinux, Dosbox::kStaging, PlaceBase::kConfigHome, "dosbox/dosbox-staging.conf"},
-    {HostSystem::kLinux, Dosbox::kStaging, PlaceBase::kHome,
+    {HostSystem::kLinux, Dosbox::k074, UserFolder::kHome, ".dosbox/dosbox-0.74-3.conf"},
+    {HostSystem::kLinux, Dosbox::kStaging, UserFolder::kConfigHome, "dosbox/dosbox-staging.conf"},
+    {HostSystem::kLinux, Dosbox::kStaging, UserFolder::kHome,
      ".var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf"},
-    {HostSystem::kLinux, Dosbox::kX, PlaceBase::kHome, ".config/dosbox-x/dosbox-x-*.conf"},
-    {HostSystem::kLinux, Dosbox::kX, PlaceBase::kHome, ".dosbox/dosbox-x-*.conf"},
-    {HostSystem::kWindows, Dosbox::k074, PlaceBase::kLocalAppData, "DOSBox/dosbox-0.74-3.conf"},
-    {HostSystem::kWindows, Dosbox::kStaging, PlaceBase::kLocalAppData,
+    {HostSystem::kLinux, Dosbox::kX, UserFolder::kHome, ".config/dosbox-x/dosbox-x-*.conf"},
+    {HostSystem::kLinux, Dosbox::kX, UserFolder::kHome, ".dosbox/dosbox-x-*.conf"},
+    {HostSystem::kWindows, Dosbox::k074, UserFolder::kLocalAppData, "DOSBox/dosbox-0.74-3.conf"},
+    {HostSystem::kWindows, Dosbox::kStaging, UserFolder::kLocalAppData,
      "DOSBox/dosbox-staging.conf"},
-    {HostSystem::kWindows, Dosbox::kX, PlaceBase::kLocalAppData, "DOSBox-X/dosbox-x-*.conf"},
-    {HostSystem::kMacOs, Dosbox::k074, PlaceBase::kHome,
+    {HostSystem::kWindows, Dosbox::kX, UserFolder::kLocalAppData, "DOSBox-X/dosbox-x-*.conf"},
+    {HostSystem::kMacOs, Dosbox::k074, UserFolder::kHome,
      "Library/Preferences/DOSBox 0.74-3 Preferences"},
-    {HostSystem::kMacOs, Dosbox::kStaging, PlaceBase::kHome,
+    {HostSystem::kMacOs, Dosbox::kStaging, UserFolder::kHome,
      "Library/Preferences/DOSBox/dosbox-staging.conf"},
-    {HostSystem::kMacOs, Dosbox::kX, PlaceBase::kHome,
+    {HostSystem::kMacOs, Dosbox::kX, UserFolder::kHome,
      "Library/Preferences/DOSBox-X/dosbox-x-*.conf"},
 };
 

@@ -1,7 +1,9 @@
 // What the host program asks of the system it runs on, in one form for
-// every system. Each system's layer (host/posix/, host/windows/)
-// implements these, and so does the in-memory one the tests link; the
-// DOSBox model and the program's logic reach the system only through them.
+// every system: paths, files and folders, the user's folders and the
+// standard streams. Each system's layer (host/posix/, host/windows/)
+// implements these, and so does the in-memory one (host/memory/) the tests
+// link; the DOSBox model and the program's logic reach the system only
+// through them.
 //
 // A host path crosses this interface absolute, '/'-separated and in UTF-8:
 // "/home/ann/dos" on POSIX, "C:/DOS" or "//server/share/dos" on Windows.
@@ -10,6 +12,7 @@
 #define MKLAUNCH_HOST_HOST_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace mklaunch {
 
@@ -21,11 +24,12 @@ using HostPath = char[kHostPathMax];
 // bytes on POSIX, and on Windows 255 UTF-16 units, up to three bytes each.
 constexpr size_t kHostNameMax = 3 * 255 + 1;
 
-// The systems whose DOSBox builds keep their files in places of their own.
+// The systems this program runs on, each with its own places for the
+// files of the programs a user runs.
 enum class HostSystem { kLinux, kWindows, kMacOs };
 
-// The folders below which DOSBox builds keep their own configuration.
-enum class PlaceBase {
+// The folders a system gives a user for programs' own files.
+enum class UserFolder {
     kHome,          // the home folder
     kConfigHome,    // $XDG_CONFIG_HOME where absolute, else ~/.config
     kLocalAppData,  // Windows' local application data
@@ -47,11 +51,49 @@ enum class Condition { kNameTooLong, kNotAFolder, kIsAFolder, kDenied, kChanged,
 
 enum class Stream { kOutput, kError };
 
+// What tells one file from another on its system while it exists: its
+// device and inode (POSIX), its volume and file index (Windows).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t number = 0;
+
+    [[nodiscard]] bool operator==(const FileIdentity& other) const {
+        return device == other.device && number == other.number;
+    }
+};
+
+struct FileStatus {
+    FileKind kind = FileKind::kMissing;
+    FileIdentity identity;
+    uint64_t size = 0;
+    // Nobody may write it: no write permission bit (POSIX), or the
+    // read-only attribute (Windows).
+    bool read_only = false;
+};
+
+// An open folder, by the system's handle and its path in the one form.
+struct Folder {
+    intptr_t handle = -1;
+    HostPath path = {};
+};
+
+// A file open to write, by the system's handle.
+struct File {
+    intptr_t handle = -1;
+    bool is_standard_output = false;
+};
+
+// A file created in a folder, with its name there.
+struct NewFile {
+    File file;
+    char name[kHostNameMax] = "";
+    FileIdentity identity;
+};
+
 namespace host {
 
 // --- The system itself ---
 
-// The system this program runs on, for the places of DOSBox's files.
 HostSystem system();
 
 // Whether names on this system match without regard to case ("art" opens
@@ -105,9 +147,9 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
 bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
                int& error);
 
-// The folder a place of DOSBox's files is below; null when the system has
-// none, or none that is absolute.
-const char* place_base(PlaceBase base);
+// One of the user's folders for programs' own files; null when the system
+// has none, or none that is absolute.
+const char* user_folder(UserFolder folder);
 
 // The user's home folder, for "~", and that of the user named by the
 // length bytes of name, for "~user"; null, with why set, when there is
@@ -123,36 +165,46 @@ bool write_stream(Stream stream, const char* bytes, size_t count);
 // the file it was redirected to), so that the script goes out through it.
 bool names_standard_output(const char* output);
 
-// --- The script's file: one per run ---
+// --- Files written: a folder opened once, and new files in it ---
 
-// The script's path is absolute, in the one form; each call that fails
-// sets error to why.
+// Each call that fails sets error to why.
 
-// Opens the device at path to write in place.
-bool open_device(const char* path, int& error);
+// Opens the folder at path, so that files are created, looked at, given
+// their names and removed in it by their names alone.
+bool open_folder(const char* path, Folder& folder, int& error);
+void close_folder(Folder& folder);
 
-// Creates a new file beside path, under a name no DOS command processor
-// runs, with the attributes and permissions of the old file at path where
-// keep_old, else those of a new file.
-bool create_beside(const char* path, bool keep_old, int& error);
+// What is at name in folder, a final link not followed: status.kind is
+// kMissing when nothing is there. False, with error set, when it cannot be
+// told.
+bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error);
 
-// Sends the script's bytes to standard output.
-void use_standard_output();
+// Creates a file in folder that nothing else holds, under a new name that
+// begins with prefix. It is given the owner, access and attributes of the
+// file at like in folder where like is not null (never access wider than
+// that file's), else those of a file the user creates.
+bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
+               int& error);
 
-bool write_script(const char* bytes, size_t count, int& error);
-bool close_script(int& error);
+// Opens the character device at path to write in place.
+bool open_device(const char* path, File& file, int& error);
 
-// Whether the new file, looked at again, is still the one created and
-// holds length bytes. True for a device or standard output.
-bool script_has_length(size_t length, int& error);
+// Standard output, to write as a file; closing it leaves it open.
+File standard_output();
 
-// Puts the new file in path's place in one step. Where the old script was
-// moved aside and could not then be removed, left_aside is set to the name
-// it was left under in path's folder, and error to why.
-bool put_in_place(const char* path, int& error, const char*& left_aside);
+// Writes all count bytes, resuming a short or interrupted write.
+bool write_file(const File& file, const char* bytes, size_t count, int& error);
+bool close_file(File& file, int& error);
 
-// Removes the new file, only while its name still holds it.
-void remove_new_file();
+// Gives the file at from in folder the name to in one step, in place of
+// the file there where replaces. Where the old file was first moved aside
+// and could not then be removed, left_aside is set to the name it was
+// left under, and error to why.
+bool replace_in(const Folder& folder, const char* from, const char* to, bool replaces,
+                const char*& left_aside, int& error);
+
+// Removes name from folder, only while it is the file identity tells.
+void remove_in(const Folder& folder, const char* name, const FileIdentity& identity);
 
 }  // namespace host
 }  // namespace mklaunch

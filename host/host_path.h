@@ -15,7 +15,7 @@
 namespace mklaunch {
 
 // Drops the last name of path, which keeps its first kept bytes (its root,
-// or a drive's folder, as DOS stays at its root).
+// or a folder below which the caller stays).
 void drop_name(HostPath& path, size_t kept);
 
 // Where the name begins in a path, typed or in the one form: after its
@@ -41,9 +41,8 @@ bool folder_holds(const char* folder, size_t length, std::string_view path);
 // resolved or does not fit.
 bool physical_path(const char* typed, HostPath& out, Message& problem);
 
-// The logical form of a typed host path, as a shell shows it and DOSBox
-// follows it: made absolute from the working folder as the shell's cd left
-// it, with "." and ".." applied to the names as written, links kept.
+// The logical form of a typed host path, as a shell shows it: made absolute from the working folder
+// as the shell's cd left it, with "." and ".." applied to the names as written, links kept.
 bool logical_path(const char* typed, HostPath& out, Message& problem);
 
 }  // namespace mklaunch

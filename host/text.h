@@ -1,7 +1,7 @@
 // Small text helpers the program shares: parts of a std::string_view
 // without substr, whose range check would pull the C++ runtime library
 // into the program for its exception, and comparisons that ignore the
-// case of ASCII letters, as DOS and DOSBox compare names.
+// case of ASCII letters, as systems that ignore case compare names.
 #ifndef MKLAUNCH_HOST_TEXT_H
 #define MKLAUNCH_HOST_TEXT_H
 

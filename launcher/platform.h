@@ -23,7 +23,9 @@
 //   bool empty_file();
 //       Cuts that file to length 0; used before taking back an incomplete
 //       one, so that what a failed removal leaves behind runs nothing.
-//       False when it cannot be done (a device has no length).
+//       False when it cannot be done (a device has no length), or when
+//       nothing of the run is under the script's name (a platform that
+//       writes the script aside removes it whole).
 //   bool close_file();
 //       Closes that file. False when the close fails.
 //   bool file_has_length(const char* name, size_t length);

@@ -14,6 +14,10 @@ namespace {
 
 constexpr char kNotAFile[] = "not a regular file or character device";
 
+// The new file's name begins so: with a dot, and with no extension that a
+// DOS command processor would run.
+constexpr char kNewFilePrefix[] = ".mklaunch-";
+
 }  // namespace
 
 bool ScriptOutput::current_directory(char* dir, size_t capacity) {
@@ -64,6 +68,30 @@ bool ScriptOutput::choose_path(const char* name) {
     return true;
 }
 
+// A new file beside the script's name, in the folder opened once for it:
+// with the old script's owner, access and attributes where there is one.
+// A read-only old script is refused, as DOS refuses it.
+bool ScriptOutput::create_new_file() {
+    static HostPath folder;
+    copy_path(folder, absolute_);
+    drop_name(folder, host::root_length(folder));
+    name_ = absolute_ + name_start(absolute_);
+    int error = 0;
+    if (!host::open_folder(folder, folder_, error)) return fail(error);
+    FileStatus old;
+    if (!host::status_in(folder_, name_, old, error)) return fail(error);
+    if (old.kind == FileKind::kRegular && old.read_only) {
+        return fail(host::error_for(Condition::kDenied));
+    }
+    replaces_ = old.kind == FileKind::kRegular;
+    if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
+        return fail(error);
+    }
+    file_ = new_file_.file;
+    sink_ = Sink::kNewFile;
+    return true;
+}
+
 // The script goes to standard output or a character device as it is, and
 // otherwise to a new file that is put in place under the script's name
 // once it holds the whole script: until then an old script stays as it
@@ -75,22 +103,17 @@ bool ScriptOutput::create_file(const char* name) {
     if (to_stdout_) {
         copy_path(path_, "standard output");
         sink_ = Sink::kStdout;
-        host::use_standard_output();
+        file_ = host::standard_output();
         return true;
     }
     if (!choose_path(name)) return false;
     int error = 0;
-    const FileKind old = host::kind_of(absolute_, false);
-    switch (old) {
+    switch (host::kind_of(absolute_, false)) {
         case FileKind::kMissing:
         case FileKind::kRegular:
-            if (!host::create_beside(absolute_, old == FileKind::kRegular, error)) {
-                return fail(error);
-            }
-            sink_ = Sink::kNewFile;
-            return true;
+            return create_new_file();
         case FileKind::kDevice:
-            if (!host::open_device(absolute_, error)) return fail(error);
+            if (!host::open_device(absolute_, file_, error)) return fail(error);
             sink_ = Sink::kDevice;
             return true;
         case FileKind::kLink:
@@ -104,31 +127,42 @@ bool ScriptOutput::create_file(const char* name) {
 
 bool ScriptOutput::write_file(const char* bytes, size_t count) {
     int error = 0;
-    return host::write_script(bytes, count, error) || fail(error);
+    return host::write_file(file_, bytes, count, error) || fail(error);
 }
 
-// Nothing is ever cut: standard output and devices keep what they hold,
-// and nothing of a new file is under the script's name (remove_file takes
-// it back whole).
-bool ScriptOutput::empty_file() const {
-    return sink_ == Sink::kNewFile;
+// Nothing of this run's is under the script's name to cut: standard output
+// and devices keep what they hold, and the new file is removed whole.
+bool ScriptOutput::empty_file() {
+    return false;
 }
 
 bool ScriptOutput::close_file() {
     int error = 0;
-    return host::close_script(error) || fail(error);
+    return host::close_file(file_, error) || fail(error);
 }
 
+// The new file, looked at again by its name, must still be the one the
+// run created, and hold the whole script.
 bool ScriptOutput::file_has_length(const char* /*name*/, size_t length) {
+    if (sink_ != Sink::kNewFile) return true;
+    FileStatus status;
     int error = 0;
-    return host::script_has_length(length, error) || fail(error);
+    if (!host::status_in(folder_, new_file_.name, status, error)) return fail(error);
+    if (status.kind == FileKind::kRegular && status.identity == new_file_.identity &&
+        status.size == length) {
+        return true;
+    }
+    return fail(host::error_for(Condition::kChanged));
 }
 
 bool ScriptOutput::put_in_place(const char* /*name*/) {
     if (sink_ != Sink::kNewFile) return true;
     int error = 0;
     const char* left_aside = nullptr;
-    if (!host::put_in_place(absolute_, error, left_aside)) return fail(error);
+    if (!host::replace_in(folder_, new_file_.name, name_, replaces_, left_aside, error)) {
+        return fail(error);
+    }
+    in_place_ = true;
     if (left_aside != nullptr) {
         Message warning;
         warning.add("warning: the old ").add(path_).add(" is left as ");
@@ -142,7 +176,9 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
 // still holds it; the script's name, and whatever it holds, is never
 // touched.
 void ScriptOutput::remove_file(const char* /*name*/) {
-    if (sink_ == Sink::kNewFile) host::remove_new_file();
+    if (sink_ == Sink::kNewFile && !in_place_) {
+        host::remove_in(folder_, new_file_.name, new_file_.identity);
+    }
 }
 
 void ScriptOutput::report(Failure failure) {
@@ -164,6 +200,7 @@ void ScriptOutput::report(Failure failure) {
 }
 
 void ScriptOutput::end(int status) {
+    host::close_folder(folder_);
     if (status == kScriptWritten && warning_ != nullptr) Message().add(warning_).say();
 }
 

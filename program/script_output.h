@@ -30,7 +30,7 @@ public:
     bool current_directory(char* dir, size_t capacity);
     bool create_file(const char* name);
     bool write_file(const char* bytes, size_t count);
-    bool empty_file() const;  // NOLINT(modernize-use-nodiscard): the run may leave it
+    bool empty_file();
     bool close_file();
     bool file_has_length(const char* name, size_t length);
     bool put_in_place(const char* name);
@@ -43,9 +43,11 @@ public:
     void warn_when_written(const char* warning) { warning_ = warning; }
 
 private:
+    // Where the script goes.
     enum class Sink { kNone, kStdout, kDevice, kNewFile };
 
     bool choose_path(const char* name);
+    bool create_new_file();
     bool fail(int error, const char* detail = nullptr);
 
     const char drive_;
@@ -57,6 +59,15 @@ private:
     HostPath absolute_ = {};  // the same in the one form
     Sink sink_ = Sink::kNone;
     const bool to_stdout_;
+    File file_;
+    // A new file: the script's folder, its name there, the new file beside
+    // it, whether an old script is to be replaced, and whether the new file
+    // has taken the script's name.
+    Folder folder_;
+    const char* name_ = nullptr;
+    NewFile new_file_;
+    bool replaces_ = false;
+    bool in_place_ = false;
     int error_ = 0;                 // the system's code for what failed, if any
     const char* detail_ = nullptr;  // our own words for what failed, if any
 };

@@ -10,15 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# file|the line as it stands (a fixed string)|what it becomes
+# file @@ the line as it stands (a fixed string) @@ what it becomes
 mutations=(
-    "host/posix/posix_host.cpp|    if (status.st_dev == script.device && status.st_ino == script.inode) unlink(script.new_path);|    unlink(script.new_path);"
-    "host/posix/posix_host.cpp|    if (same && static_cast<size_t>(status.st_size) == length) return true;|    if (same) return true;"
-    "dosbox/dosbox_config.cpp|    constexpr const char* kWithValue[] = {\"-t\", \"-label\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};|    constexpr const char* kWithValue[] = {\"-t\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};"
-    "dosbox/dosbox_config.cpp|        if (line.empty() || line.front() == '#' || line.front() == '%') continue;|        if (line.empty() || line.front() == '#') continue;"
-    "host/windows/windows_host.cpp|    while (end > root && out[end - 1] == '/') out[--end] = '\\0';|"
-    "host/windows/windows_host.cpp|    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&|    if (path[4] == 'U' && path[5] == 'N' && path[6] == 'C' &&"
-    "host/windows/wide.cpp|            if (*c == L'/') *c = L'\\\\';|"
+    "host/posix/posix_host.cpp@@        identity_of(status) == identity) {@@        (identity_of(status) == identity || true)) {"
+    "program/script_output.cpp@@        status.size == length) {@@        (status.size == length || true)) {"
+    "dosbox/dosbox_config.cpp@@    constexpr const char* kWithValue[] = {\"-t\", \"-label\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};@@    constexpr const char* kWithValue[] = {\"-t\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};"
+    "dosbox/dosbox_config.cpp@@        if (line.empty() || line.front() == '#' || line.front() == '%') continue;@@        if (line.empty() || line.front() == '#') continue;"
+    "host/windows/windows_host.cpp@@    while (end > root && out[end - 1] == '/') out[--end] = '\\0';@@"
+    "host/windows/windows_host.cpp@@    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&@@    if (path[4] == 'U' && path[5] == 'N' && path[6] == 'C' &&"
+    "host/windows/wide.cpp@@            if (*c == L'/') *c = L'\\\\';@@"
 )
 
 scratch=$(mktemp -d)
@@ -49,7 +49,10 @@ fi
 
 survivors=0
 for mutation in "${mutations[@]}"; do
-    IFS='|' read -r file line replacement <<< "$mutation"
+    file=${mutation%%@@*}
+    rest=${mutation#*@@}
+    line=${rest%%@@*}
+    replacement=${rest#*@@}
     target=$scratch/$file
     cp "$target" "$scratch/original"
     LINE=$line REPLACEMENT=$replacement perl -0pi -e \
@@ -62,6 +65,11 @@ for mutation in "${mutations[@]}"; do
     if suite "$scratch/failed"; then
         echo "   SURVIVED: no test fails"
         survivors=$((survivors + 1))
+    elif grep -q '^(the build failed)$' "$scratch/failed"; then
+        # A mutation the compiler refuses tests nothing.
+        tail -n 20 "$scratch/build.log" >&2
+        echo "$file: the mutated tree does not build" >&2
+        exit 1
     else
         sed 's/^/   caught by /' "$scratch/failed"
     fi

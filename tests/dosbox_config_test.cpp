@@ -158,8 +158,7 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
 
     const std::string missing = home_ + "/none.conf";
     EXPECT_EQ(read_dosbox_config(missing.c_str(), drives, problem), ConfigRead::kMissing);
-    EXPECT_EQ(std::string(problem.text()),
-              "cannot read " + missing + ": No such file or directory");
+    EXPECT_EQ(std::string(problem.text()), "cannot read " + missing + ": no such file or folder");
     // A line the reader cannot take refuses the file; it is there.
     memory_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);

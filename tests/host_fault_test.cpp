@@ -52,7 +52,7 @@ TEST_F(HostFaults, EndsEveryFailureWithTheOldScriptOrNone) {
         // A network file system may report a lost write only here.
         {"a close that fails", "close=eio", "Input/output error"},
         {"every close failing", "close=eio,eio,eio", "Input/output error"},
-        {"no way to put it in place", "renameat2=eio rename=eio", "Input/output error"},
+        {"no way to put it in place", "renameat2=eio renameat=eio", "Input/output error"},
     };
     const std::string old = std::string(300, 'x') + "\r\n";
     for (const Case& c : cases) {

@@ -1,20 +1,39 @@
 #include "host/memory/memory_host.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "host/path_names.h"
-#include "host/posix/condition_errno.h"
 
 namespace mklaunch {
 namespace {
 
+// This system's own error codes, each with its text.
+enum Error : int {
+    kNoEntry = 1,
+    kNotAFolder,
+    kIsAFolder,
+    kLoop,
+    kNameTooLong,
+    kDenied,
+    kChanged,
+    kFull,
+    kExists,
+};
+constexpr const char* kErrorTexts[] = {
+    "no such file or folder", "not a folder", "a folder",      "too many links on the way",
+    "name too long",          "not allowed",  "changed since", "no room left",
+    "already there",
+};
+
 struct Node {
     FileKind kind = FileKind::kFolder;
-    std::string text;    // of a file
-    std::string target;  // of a link
+    std::string text;     // of a file
+    std::string target;   // of a link
+    uint64_t number = 0;  // its identity on the one device
+    bool read_only = false;
 };
 
 struct System {
@@ -24,14 +43,14 @@ struct System {
     std::string physical_working = "/";
     std::string home;
     std::map<std::string, std::string> user_homes;
-    std::map<PlaceBase, std::string> place_bases;
+    std::map<UserFolder, std::string> place_bases;
     std::string out;
     std::string err;
-    // The script's file.
-    enum class Sink { kNone, kStdout, kDevice, kNewFile } sink = Sink::kNone;
-    std::string new_path;
-    std::string device;
+    uint64_t next_number = 1;
     size_t new_files = 0;
+    // Each open file, by its handle less one: a new file's path, or a
+    // device's, to which nothing is kept.
+    std::vector<std::string> open_files;
 };
 
 System& the() {
@@ -95,13 +114,13 @@ bool follow(const Node& node, std::string& now, int& error, int depth) {
 // NOLINTNEXTLINE(misc-no-recursion)
 bool resolve(const std::string& path, bool follow_last, std::string& out, int& error, int depth) {
     if (depth > 40) {
-        error = ELOOP;
+        error = kLoop;
         return false;
     }
     const size_t root = host::root_length(path.c_str());
     std::string now = path.substr(0, root);
     if (find_node(now) == the().nodes.end()) {
-        error = ENOENT;
+        error = kNoEntry;
         return false;
     }
     size_t at = root;
@@ -118,7 +137,7 @@ bool resolve(const std::string& path, bool follow_last, std::string& out, int& e
         }
         const auto node = find_node(joined(now, name));
         if (node == the().nodes.end()) {
-            error = ENOENT;
+            error = kNoEntry;
             return false;
         }
         if (node->second.kind != FileKind::kLink || (last && !follow_last)) {
@@ -127,7 +146,7 @@ bool resolve(const std::string& path, bool follow_last, std::string& out, int& e
             return false;
         }
         if (!last && find_node(now)->second.kind != FileKind::kFolder) {
-            error = ENOTDIR;
+            error = kNotAFolder;
             return false;
         }
     }
@@ -144,7 +163,9 @@ void add(const std::string& path, const Node& node) {
     // On Windows a name of another case is the same file: it goes.
     const auto same = find_node(path);
     if (same != the().nodes.end()) the().nodes.erase(same);
-    the().nodes[path] = node;
+    Node numbered = node;
+    numbered.number = the().next_number++;
+    the().nodes[path] = numbered;
 }
 
 }  // namespace
@@ -194,7 +215,7 @@ void set_user_home(const std::string& user, const std::string& home) {
     the().user_homes[user] = home;
 }
 
-void set_place_base(PlaceBase base, const std::string& folder) {
+void set_user_folder(UserFolder base, const std::string& folder) {
     the().place_bases[base] = folder;
 }
 
@@ -237,11 +258,26 @@ size_t root_length(const char* path) {
 }
 
 int error_for(Condition condition) {
-    return errno_for(condition);
+    switch (condition) {
+        case Condition::kNameTooLong:
+            return kNameTooLong;
+        case Condition::kNotAFolder:
+            return kNotAFolder;
+        case Condition::kIsAFolder:
+            return kIsAFolder;
+        case Condition::kDenied:
+            return kDenied;
+        case Condition::kChanged:
+            return kChanged;
+        case Condition::kFull:
+            return kFull;
+    }
+    return kNoEntry;
 }
 
 const char* error_text(int error) {
-    return std::strerror(error);
+    constexpr int kCount = sizeof kErrorTexts / sizeof kErrorTexts[0];
+    return error >= 1 && error <= kCount ? kErrorTexts[error - 1] : "an unknown error";
 }
 
 bool working_folder(bool logical, HostPath& out, int& error) {
@@ -262,11 +298,11 @@ bool absolute_path(const char* typed, bool logical, HostPath& out, int& error) {
 bool real_path(const char* path, HostPath& out, FileKind& kind, int& error) {
     std::string resolved;
     if (!resolve(path, true, resolved, error)) {
-        kind = error == ELOOP ? FileKind::kRegular : FileKind::kMissing;
+        kind = error == kLoop ? FileKind::kRegular : FileKind::kMissing;
         return false;
     }
     if (!copy_path(out, resolved)) {
-        error = ENAMETOOLONG;
+        error = kNameTooLong;
         kind = FileKind::kRegular;
         return false;
     }
@@ -285,7 +321,7 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
     std::string resolved;
     if (!resolve(folder, true, resolved, error)) return false;
     if (find_node(resolved)->second.kind != FileKind::kFolder) {
-        error = ENOTDIR;
+        error = kNotAFolder;
         return false;
     }
     for (const auto& [path, node] : the().nodes) {
@@ -302,7 +338,7 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
     size = 0;
     std::string resolved;
     if (!resolve(path, true, resolved, error)) {
-        kind = error == ENOENT ? FileKind::kMissing : FileKind::kRegular;
+        kind = error == kNoEntry ? FileKind::kMissing : FileKind::kRegular;
         return false;
     }
     const Node& node = find_node(resolved)->second;
@@ -313,7 +349,7 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
     return true;
 }
 
-const char* place_base(PlaceBase base) {
+const char* user_folder(UserFolder base) {
     const auto found = the().place_bases.find(base);
     return found == the().place_bases.end() ? nullptr : found->second.c_str();
 }
@@ -338,73 +374,114 @@ bool names_standard_output(const char* /*output*/) {
     return false;
 }
 
-bool open_device(const char* path, int& error) {
-    error = 0;
-    the().sink = System::Sink::kDevice;
-    the().device = path;
-    return true;
+namespace {
+
+// The file a handle stands for, open to write.
+std::string& open_file(const File& file) {
+    return the().open_files.at(static_cast<size_t>(file.handle) - 1);
 }
 
-bool create_beside(const char* path, bool /*keep_old*/, int& error) {
-    const std::string folder = parent_of(path);
-    if (kind_of(folder.c_str(), true) != FileKind::kFolder) {
-        error = ENOENT;
+File opened(const std::string& path) {
+    the().open_files.push_back(path);
+    return File{static_cast<intptr_t>(the().open_files.size()), false};
+}
+
+}  // namespace
+
+bool open_folder(const char* path, Folder& folder, int& error) {
+    std::string resolved;
+    if (!resolve(path, true, resolved, error)) return false;
+    if (find_node(resolved)->second.kind != FileKind::kFolder) {
+        error = kNotAFolder;
         return false;
     }
-    the().new_path = joined(folder, ".mklaunch-" + std::to_string(++the().new_files));
-    memory_host::add_file(the().new_path, "");
-    the().sink = System::Sink::kNewFile;
+    if (!copy_path(folder.path, resolved)) {
+        error = kNameTooLong;
+        return false;
+    }
+    folder.handle = 1;
     return true;
 }
 
-void use_standard_output() {
-    the().sink = System::Sink::kStdout;
+void close_folder(Folder& folder) {
+    folder.handle = -1;
 }
 
-bool write_script(const char* bytes, size_t count, int& error) {
-    error = 0;
-    switch (the().sink) {
-        case System::Sink::kStdout:
-            the().out.append(bytes, count);
-            break;
-        case System::Sink::kNewFile:
-            the().nodes[the().new_path].text.append(bytes, count);
-            break;
-        default:
-            break;
+bool status_in(const Folder& folder, const char* name, FileStatus& status, int& /*error*/) {
+    status = FileStatus{};
+    const auto node = find_node(joined(folder.path, name));
+    if (node == the().nodes.end()) return true;
+    status.kind = node->second.kind;
+    status.identity = FileIdentity{1, node->second.number};
+    status.size = node->second.text.size();
+    status.read_only = node->second.read_only;
+    return true;
+}
+
+bool create_in(const Folder& folder, const char* prefix, const char* /*like*/, NewFile& file,
+               int& error) {
+    const std::string name = prefix + std::to_string(++the().new_files);
+    if (name.size() >= sizeof file.name) {
+        error = kNameTooLong;
+        return false;
+    }
+    name.copy(file.name, name.size());
+    file.name[name.size()] = '\0';
+    const std::string path = joined(folder.path, name);
+    memory_host::add_file(path, "");
+    file.file = opened(path);
+    file.identity = FileIdentity{1, find_node(path)->second.number};
+    return true;
+}
+
+bool open_device(const char* path, File& file, int& /*error*/) {
+    file = opened(path);
+    return true;
+}
+
+File standard_output() {
+    return File{0, true};
+}
+
+bool write_file(const File& file, const char* bytes, size_t count, int& /*error*/) {
+    if (file.is_standard_output) {
+        the().out.append(bytes, count);
+        return true;
+    }
+    const auto node = find_node(open_file(file));
+    if (node != the().nodes.end() && node->second.kind == FileKind::kRegular) {
+        node->second.text.append(bytes, count);
     }
     return true;
 }
 
-bool close_script(int& error) {
-    error = 0;
+bool close_file(File& file, int& /*error*/) {
+    file.handle = -1;
     return true;
 }
 
-bool script_has_length(size_t length, int& error) {
-    if (the().sink != System::Sink::kNewFile) return true;
-    const auto node = the().nodes.find(the().new_path);
-    if (node != the().nodes.end() && node->second.text.size() == length) return true;
-    error = EIO;
-    return false;
-}
-
-bool put_in_place(const char* path, int& error, const char*& left_aside) {
+bool replace_in(const Folder& folder, const char* from, const char* to, bool /*replaces*/,
+                const char*& left_aside, int& error) {
     left_aside = nullptr;
-    error = 0;
-    if (the().sink != System::Sink::kNewFile) return true;
-    Node moved = the().nodes[the().new_path];
-    the().nodes.erase(the().new_path);
-    const auto old = find_node(path);
-    const std::string name = old != the().nodes.end() ? old->first : std::string(path);
-    the().nodes[name] = moved;
-    the().new_path.clear();
+    const auto moved = find_node(joined(folder.path, from));
+    if (moved == the().nodes.end()) {
+        error = kNoEntry;
+        return false;
+    }
+    const Node node = moved->second;
+    the().nodes.erase(moved);
+    // An old file of another case on Windows keeps its name.
+    const auto old = find_node(joined(folder.path, to));
+    const std::string name = old != the().nodes.end() ? old->first : joined(folder.path, to);
+    the().nodes[name] = node;
     return true;
 }
 
-void remove_new_file() {
-    if (!the().new_path.empty()) the().nodes.erase(the().new_path);
-    the().new_path.clear();
+void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
+    const auto node = find_node(joined(folder.path, name));
+    if (node != the().nodes.end() && node->second.number == identity.number) {
+        the().nodes.erase(node);
+    }
 }
 
 }  // namespace host

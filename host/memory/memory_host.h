@@ -31,11 +31,11 @@ std::string file_text(const std::string& path);
 // resolved.
 void set_working_folder(const std::string& logical, const std::string& physical);
 
-// The user's home folder (empty for none), another user's, and a base of
-// DOSBox's places.
+// The user's home folder (empty for none), another user's, and one of the
+// user's folders for programs' own files.
 void set_home(const std::string& home);
 void set_user_home(const std::string& user, const std::string& home);
-void set_place_base(PlaceBase base, const std::string& folder);
+void set_user_folder(UserFolder base, const std::string& folder);
 
 // What the program wrote to standard output and standard error.
 std::string standard_output();

@@ -1,5 +1,4 @@
-// The errno value for each condition the program names, for the POSIX host
-// and for the in-memory one, which speaks errno values too.
+// The errno value for each condition the program names.
 #ifndef MKLAUNCH_HOST_POSIX_CONDITION_ERRNO_H
 #define MKLAUNCH_HOST_POSIX_CONDITION_ERRNO_H
 

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,13 +180,13 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
     return error == 0;
 }
 
-const char* place_base(PlaceBase base) {
+const char* user_folder(UserFolder base) {
     const char* no_home = nullptr;
     const char* home = home_folder(no_home);
     switch (base) {
-        case PlaceBase::kHome:
+        case UserFolder::kHome:
             return home;
-        case PlaceBase::kConfigHome: {
+        case UserFolder::kConfigHome: {
             const char* config = std::getenv("XDG_CONFIG_HOME");
             if (is_absolute(config)) return config;
             static HostPath config_home;
@@ -195,7 +196,7 @@ const char* place_base(PlaceBase base) {
             }
             return config_home;
         }
-        case PlaceBase::kLocalAppData:
+        case UserFolder::kLocalAppData:
             return nullptr;  // a Windows folder
     }
     return nullptr;
@@ -239,53 +240,55 @@ bool names_standard_output(const char* output) {
            named.st_dev == out.st_dev && named.st_ino == out.st_ino;
 }
 
-// --- The script's file ---
+// --- Files written ---
 
 namespace {
 
-enum class Sink { kNone, kStdout, kDevice, kNewFile };
-
-// The new file's name, beside the script's: it starts with a dot and has
-// no extension that a DOS command processor would run.
-constexpr char kNewFileName[] = ".mklaunch-XXXXXX";
-
-struct ScriptFile {
-    Sink sink = Sink::kNone;
-    int fd = -1;
-    HostPath new_path = {};  // while it is not in place
-    dev_t device = 0;        // of the new file, to remove only that one
-    ino_t inode = 0;
-    bool old_script = false;  // a regular file is at the script's name
-    mode_t old_mode = 0;
-    uid_t old_owner = 0;
-    gid_t old_group = 0;
-};
-
-// The one script file of the run.
-ScriptFile& script_file() {
-    static ScriptFile file;
-    return file;
-}
-
-bool fail(int& error) {
+bool failed(int& error) {
     error = errno;
     return false;
 }
 
-// Gives the new file what an old script had, or what a file created for
-// the script would have: mkostemp makes it 0600. Where the system does not
-// allow it (another user's file, a file system without owners), the file
-// keeps what it has: it still holds the script.
-void take_old_owner_and_mode(int fd, const struct stat& created) {
-    ScriptFile& script = script_file();
-    if (script.old_script) {
+int descriptor(const Folder& folder) {
+    return static_cast<int>(folder.handle);
+}
+
+FileIdentity identity_of(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+// Fills name, after the first `at` bytes, with letters and digits that no
+// other run is likely to choose at the same time.
+void add_unique_part(char* name, size_t at, size_t count) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        state = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                (static_cast<uint64_t>(getpid()) << 40);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        // A 64-bit linear congruential step, its high bits taken.
+        state = state * 6364136223846793005U + 1442695040888963407U;
+        name[at + i] = kAlphabet[(state >> 33U) % (sizeof kAlphabet - 1)];
+    }
+    name[at + count] = '\0';
+}
+
+// Gives the new file what an old one had, or what a file created for the
+// user would have: it was created 0600. Where the system does not allow
+// it (another user's file, a file system without owners), the file keeps
+// what it has: it is still the user's.
+void take_owner_and_mode(int fd, const struct stat& created, const struct stat* old) {
+    if (old != nullptr) {
         // The owner goes first: a change of owner clears the set-ID bits.
-        const bool same_owner =
-            created.st_uid == script.old_owner && created.st_gid == script.old_group;
-        if (!same_owner && fchown(fd, script.old_owner, script.old_group) != 0) {
-            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), script.old_group));
+        const bool same_owner = created.st_uid == old->st_uid && created.st_gid == old->st_gid;
+        if (!same_owner && fchown(fd, old->st_uid, old->st_gid) != 0) {
+            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old->st_gid));
         }
-        static_cast<void>(fchmod(fd, script.old_mode));
+        static_cast<void>(fchmod(fd, old->st_mode & 07777));
         return;
     }
     const mode_t mask = umask(0);
@@ -295,14 +298,81 @@ void take_old_owner_and_mode(int fd, const struct stat& created) {
 
 }  // namespace
 
+bool open_folder(const char* path, Folder& folder, int& error) {
+    if (!copied(path, folder.path, error)) return false;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed(error);
+    folder.handle = fd;
+    return true;
+}
+
+void close_folder(Folder& folder) {
+    if (folder.handle >= 0) close(descriptor(folder));
+    folder.handle = -1;
+}
+
+bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error) {
+    status = FileStatus{};
+    struct stat found {};
+    if (fstatat(descriptor(folder), name, &found, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT || failed(error);
+    }
+    status.kind = kind_of_mode(found.st_mode);
+    status.identity = identity_of(found);
+    status.size = static_cast<uint64_t>(found.st_size);
+    // Without any write permission bit a file is read-only for root too,
+    // as DOS's read-only attribute binds every user.
+    status.read_only = (found.st_mode & 0222) == 0;
+    return true;
+}
+
+bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
+               int& error) {
+    constexpr size_t kUniqueLength = 6;
+    const int dir = descriptor(folder);
+    struct stat old {};
+    if (like != nullptr && fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        return failed(error);
+    }
+    const size_t length = std::strlen(prefix);
+    if (length + kUniqueLength >= sizeof file.name) {
+        error = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(file.name, prefix, length);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        add_unique_part(file.name, length, kUniqueLength);
+        const int fd =
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): openat takes its mode that way
+            openat(dir, file.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) break;
+        struct stat created {};
+        if (fstat(fd, &created) != 0) {
+            // Created, but not to be told from another file: taken back now.
+            error = errno;
+            close(fd);
+            unlinkat(dir, file.name, 0);
+            file.name[0] = '\0';
+            return false;
+        }
+        file.file = File{fd, false};
+        file.identity = identity_of(created);
+        take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr);
+        return true;
+    }
+    file.name[0] = '\0';
+    return failed(error);
+}
+
 // A character device such as /dev/null is written as it is. It is opened
 // without blocking, so that a terminal line waits for no carrier, and then
 // written blocking again.
-bool open_device(const char* path, int& error) {
-    ScriptFile& script = script_file();
+bool open_device(const char* path, File& file, int& error) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
     const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return fail(error);
+    if (fd < 0) return failed(error);
     struct stat status {};
     error = fstat(fd, &status) != 0 ? errno : 0;
     // Something else put in the device's place since it was looked at.
@@ -315,122 +385,52 @@ bool open_device(const char* path, int& error) {
         close(fd);
         return false;
     }
-    script.sink = Sink::kDevice;
-    script.fd = fd;
+    file = File{fd, false};
     return true;
 }
 
-// An old script without any write permission bit is read-only, for root
-// too, as DOS's read-only attribute binds every user.
-bool create_beside(const char* path, bool keep_old, int& error) {
-    ScriptFile& script = script_file();
-    if (keep_old) {
-        struct stat old {};
-        if (lstat(path, &old) != 0) return fail(error);
-        if ((old.st_mode & 0222) == 0) {
-            error = EACCES;
-            return false;
-        }
-        script.old_script = true;
-        script.old_mode = old.st_mode & 07777;
-        script.old_owner = old.st_uid;
-        script.old_group = old.st_gid;
-    }
-    const char* slash = std::strrchr(path, '/');
-    const size_t folder_end = slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
-    if (folder_end + sizeof kNewFileName > sizeof script.new_path) {
-        error = ENAMETOOLONG;
-        return false;
-    }
-    std::memcpy(script.new_path, path, folder_end);
-    std::memcpy(script.new_path + folder_end, kNewFileName, sizeof kNewFileName);
-    const int fd = mkostemp(script.new_path, O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0 || fstat(fd, &status) != 0) {
-        error = errno;
-        if (fd >= 0) {
-            // Created, but not to be told from another file: taken back now.
-            close(fd);
-            unlink(script.new_path);
-        }
-        script.new_path[0] = '\0';
-        return false;
-    }
-    script.device = status.st_dev;
-    script.inode = status.st_ino;
-    script.sink = Sink::kNewFile;
-    script.fd = fd;
-    take_old_owner_and_mode(fd, status);
-    return true;
-}
-
-void use_standard_output() {
-    ScriptFile& script = script_file();
-    script.sink = Sink::kStdout;
-    script.fd = STDOUT_FILENO;
+File standard_output() {
+    return File{STDOUT_FILENO, true};
 }
 
 // A short write is resumed, so that a full disk or a size limit answers
 // the next one with its reason.
-bool write_script(const char* bytes, size_t count, int& error) {
-    const ScriptFile& script = script_file();
-    return write_all(script.fd, bytes, count) || fail(error);
+bool write_file(const File& file, const char* bytes, size_t count, int& error) {
+    return write_all(static_cast<int>(file.handle), bytes, count) || failed(error);
 }
 
-bool close_script(int& error) {
-    ScriptFile& script = script_file();
-    const int fd = script.fd;
-    script.fd = -1;
-    if (script.sink == Sink::kStdout || fd < 0) return true;
-    return close(fd) == 0 || fail(error);
+bool close_file(File& file, int& error) {
+    const int fd = static_cast<int>(file.handle);
+    file.handle = -1;
+    if (file.is_standard_output || fd < 0) return true;
+    return close(fd) == 0 || failed(error);
 }
 
-// The new file is looked at again by its name, and must still be the one
-// the run created.
-bool script_has_length(size_t length, int& error) {
-    ScriptFile& script = script_file();
-    if (script.sink != Sink::kNewFile) return true;
-    struct stat status {};
-    if (lstat(script.new_path, &status) != 0) return fail(error);
-    const bool same = status.st_dev == script.device && status.st_ino == script.inode;
-    if (same && static_cast<size_t>(status.st_size) == length) return true;
-    error = EIO;
-    return false;
-}
-
-// Over an old script the two names are exchanged and the old file then
+// Over an old file the two names are exchanged and the old file then
 // removed: a rename over an existing file makes ext4 force the new one's
 // blocks to disk first, which costs more than the rest of a run. Where the
-// file system cannot exchange names, or the old script has gone since, a
+// file system cannot exchange names, or the old file has gone since, a
 // rename does it.
-bool put_in_place(const char* path, int& error, const char*& left_aside) {
-    ScriptFile& script = script_file();
+bool replace_in(const Folder& folder, const char* from, const char* to, bool replaces,
+                const char*& left_aside, int& error) {
+    const int dir = descriptor(folder);
     left_aside = nullptr;
-    if (script.sink != Sink::kNewFile) return true;
-    if (script.old_script &&
-        renameat2(AT_FDCWD, script.new_path, AT_FDCWD, path, RENAME_EXCHANGE) == 0) {
-        if (unlink(script.new_path) != 0) {
+    if (replaces && renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
+        if (unlinkat(dir, from, 0) != 0) {
             error = errno;
-            const char* slash = std::strrchr(script.new_path, '/');
-            left_aside = slash != nullptr ? slash + 1 : script.new_path;
-            return true;
+            left_aside = from;
         }
-        script.new_path[0] = '\0';
         return true;
     }
-    if (rename(script.new_path, path) != 0) return fail(error);
-    script.new_path[0] = '\0';
-    return true;
+    return renameat(dir, from, dir, to) == 0 || failed(error);
 }
 
-void remove_new_file() {
-    ScriptFile& script = script_file();
+void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
     struct stat status {};
-    if (script.sink != Sink::kNewFile || script.new_path[0] == '\0' ||
-        lstat(script.new_path, &status) != 0) {
-        return;
+    if (fstatat(descriptor(folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        identity_of(status) == identity) {
+        unlinkat(descriptor(folder), name, 0);
     }
-    if (status.st_dev == script.device && status.st_ino == script.inode) unlink(script.new_path);
 }
 
 }  // namespace mklaunch::host

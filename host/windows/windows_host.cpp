@@ -159,9 +159,9 @@ bool working_folder(bool /*logical*/, HostPath& out, int& error) {
 
 namespace {
 
-// full with the names that exist spelled as on disk, as DOSBox shows them
-// whatever case they were typed in; links are kept. The longest leading
-// part that exists is looked up, and the rest left as typed.
+// full with the names that exist spelled as on disk, whatever case they
+// were typed in; links are kept. The longest leading part that exists is
+// looked up, and the rest left as typed.
 void take_case_on_disk(WidePath& full) {
     static WidePath long_form;
     const size_t length = std::wcslen(full);
@@ -323,8 +323,8 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
     return error == 0;
 }
 
-const char* place_base(PlaceBase base) {
-    if (base != PlaceBase::kLocalAppData) return nullptr;
+const char* user_folder(UserFolder base) {
+    if (base != UserFolder::kLocalAppData) return nullptr;
     static HostPath folder;
     static bool known = false;
     if (known) return folder;
@@ -386,93 +386,191 @@ bool write_stream(Stream stream, const char* bytes, size_t count) {
 
 namespace {
 
-// A file's identity: its volume and its index there.
-struct Identity {
-    DWORD volume = 0;
-    DWORD high = 0;
-    DWORD low = 0;
-    ULONGLONG size = 0;
-
-    [[nodiscard]] bool same(const Identity& other) const {
-        return volume == other.volume && high == other.high && low == other.low;
-    }
+// What the system tells of an open file.
+struct Information {
+    FileIdentity identity;
+    uint64_t size = 0;
+    DWORD attributes = 0;
 };
 
-bool identity_of(HANDLE handle, Identity& identity) {
+bool information_of(HANDLE handle, Information& information) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(handle, &info) == 0) return false;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.high = info.nFileIndexHigh;
-    identity.low = info.nFileIndexLow;
-    identity.size = (ULONGLONG{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    information.identity = {info.dwVolumeSerialNumber,
+                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    information.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    information.attributes = info.dwFileAttributes;
     return true;
 }
 
-// The identity of the file at a wide path, opened without following a
-// final link.
-bool identity_at(const wchar_t* path, Identity& identity) {
-    HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool known = identity_of(handle, identity);
-    CloseHandle(handle);
-    return known;
+// Opens the file at a wide path to look at or remove, a final link not
+// followed.
+HANDLE open_to_look_at(const wchar_t* path, DWORD access) {
+    return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 }  // namespace
 
 bool names_standard_output(const char* output) {
     static WidePath wide;
-    Identity named;
-    Identity out;
     HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    return GetFileType(handle) == FILE_TYPE_DISK && wide_path(output, wide) != nullptr &&
-           identity_at(wide, named) && identity_of(handle, out) && named.same(out);
+    if (GetFileType(handle) != FILE_TYPE_DISK || wide_path(output, wide) == nullptr) return false;
+    HANDLE named = open_to_look_at(wide, 0);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    Information of_named;
+    Information of_output;
+    const bool same = information_of(named, of_named) && information_of(handle, of_output) &&
+                      of_named.identity == of_output.identity;
+    CloseHandle(named);
+    return same;
 }
 
-// --- The script's file ---
+// --- Files written ---
 
 namespace {
 
-enum class Sink { kNone, kStdout, kDevice, kNewFile };
-
-struct ScriptFile {
-    Sink sink = Sink::kNone;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    WidePath new_path = {};  // while it is not in place
-    Identity identity;
-    bool old_script = false;
-    DWORD old_attributes = 0;  // the old script's hidden, system and archive bits
-};
-
-ScriptFile& script_file() {
-    static ScriptFile file;
-    return file;
+HANDLE handle_of(intptr_t handle) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a HANDLE kept as a number
+    return reinterpret_cast<HANDLE>(handle);
 }
 
-// The new file's name beside the script's: a dot, and no extension that
-// a command processor runs.
-bool make_new_name(const wchar_t* path, unsigned number, WidePath& out) {
-    const wchar_t* slash = std::wcsrchr(path, L'\\');
-    const size_t folder = slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
-    if (folder + 20 >= kWidePathMax) return false;
-    std::wmemcpy(out, path, folder);
-    wchar_t* name = out + folder;
-    std::wcscpy(name, L".mklaunch-");
-    wchar_t* digits = name + 10;
+intptr_t number_of(HANDLE handle) {
+    return reinterpret_cast<intptr_t>(handle);
+}
+
+// The wide path of name in folder.
+bool wide_path_in(const Folder& folder, const char* name, WidePath& out) {
+    static HostPath path;
+    return copy_path(path, folder.path) && append_name(path, name) && wide_path(path, out);
+}
+
+// A new name: prefix and eight hexadecimal digits of number.
+bool make_new_name(const char* prefix, unsigned number, char (&out)[kHostNameMax]) {
+    const size_t length = std::strlen(prefix);
+    if (length + 9 > sizeof out) return false;
+    std::memcpy(out, prefix, length);
     for (int i = 7; i >= 0; --i) {
-        digits[i] = L"0123456789abcdef"[number & 15U];
+        out[length + static_cast<size_t>(i)] = "0123456789abcdef"[number & 15U];
         number >>= 4U;
     }
-    digits[8] = L'\0';
+    out[length + 8] = '\0';
     return true;
 }
 
 }  // namespace
 
-bool open_device(const char* path, int& error) {
-    ScriptFile& script = script_file();
+bool open_folder(const char* path, Folder& folder, int& error) {
+    static WidePath wide;
+    if (!copy_path(folder.path, path)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    if (wide_path(path, wide) == nullptr) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    HANDLE handle = CreateFileW(wide, FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return failed(error);
+    Information information;
+    if (!information_of(handle, information) ||
+        (information.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        CloseHandle(handle);
+        error = ERROR_DIRECTORY;
+        return false;
+    }
+    folder.handle = number_of(handle);
+    return true;
+}
+
+void close_folder(Folder& folder) {
+    if (folder.handle != -1) CloseHandle(handle_of(folder.handle));
+    folder.handle = -1;
+}
+
+bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error) {
+    status = FileStatus{};
+    static WidePath wide;
+    if (!wide_path_in(folder, name, wide)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    HANDLE handle = open_to_look_at(wide, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failed(error);
+        return is_missing(error);
+    }
+    Information information;
+    const bool known = information_of(handle, information);
+    if (!known) failed(error);
+    CloseHandle(handle);
+    if (!known) return false;
+    status.kind = kind_of_attributes(information.attributes);
+    status.identity = information.identity;
+    status.size = information.size;
+    status.read_only = (information.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return true;
+}
+
+// The new file takes the old one's hidden, system and archive attributes
+// here, and its security when ReplaceFileW puts it in place.
+bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
+               int& error) {
+    static WidePath wide;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (like != nullptr) {
+        if (!wide_path_in(folder, like, wide)) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            return false;
+        }
+        const DWORD old = GetFileAttributesW(wide);
+        if (old == INVALID_FILE_ATTRIBUTES) return failed(error);
+        const DWORD kept =
+            old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+        if (kept != 0) attributes = kept;
+    }
+    unsigned number = GetCurrentProcessId() * 2654435761U ^ GetTickCount();
+    for (int attempt = 0; attempt < 100; ++attempt, number = number * 1103515245U + 12345U) {
+        if (!make_new_name(prefix, number, file.name) || !wide_path_in(folder, file.name, wide)) {
+            error = ERROR_FILENAME_EXCED_RANGE;
+            return false;
+        }
+        HANDLE handle = CreateFileW(wide, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        if (handle == INVALID_HANDLE_VALUE) {
+            file.name[0] = '\0';
+            return failed(error);
+        }
+        Information information;
+        if (!information_of(handle, information)) {
+            failed(error);
+            // Created, but not to be told from another file: taken back now.
+            FILE_DISPOSITION_INFO dispose = {TRUE};
+            SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+            CloseHandle(handle);
+            file.name[0] = '\0';
+            return false;
+        }
+        // Where the system does not allow it, the file keeps what it has:
+        // it still holds the script.
+        if (like != nullptr) {
+            FILE_BASIC_INFO basic = {};
+            basic.FileAttributes = attributes;
+            SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+        }
+        file.file = File{number_of(handle), false};
+        file.identity = information.identity;
+        return true;
+    }
+    error = ERROR_FILE_EXISTS;
+    return false;
+}
+
+bool open_device(const char* path, File& file, int& error) {
     static WidePath wide;
     if (wide_path(path, wide) == nullptr) {
         error = ERROR_INVALID_NAME;
@@ -486,125 +584,49 @@ bool open_device(const char* path, int& error) {
         error = ERROR_FILE_EXISTS;
         return false;
     }
-    script.sink = Sink::kDevice;
-    script.handle = handle;
+    file = File{number_of(handle), false};
     return true;
 }
 
-// An old script with the read-only attribute is refused, as DOS refuses
-// it; the new file later takes the old one's hidden, system and archive
-// attributes, and ReplaceFileW its security.
-bool create_beside(const char* path, bool keep_old, int& error) {
-    ScriptFile& script = script_file();
-    static WidePath wide;
-    if (wide_path(path, wide) == nullptr) {
-        error = ERROR_INVALID_NAME;
-        return false;
-    }
-    if (keep_old) {
-        const DWORD attributes = GetFileAttributesW(wide);
-        if (attributes == INVALID_FILE_ATTRIBUTES) return failed(error);
-        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            error = ERROR_ACCESS_DENIED;
-            return false;
-        }
-        script.old_script = true;
-        script.old_attributes =
-            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    }
-    unsigned number = GetCurrentProcessId() * 2654435761U ^ GetTickCount();
-    for (int attempt = 0; attempt < 100; ++attempt, number = number * 1103515245U + 12345U) {
-        if (!make_new_name(wide, number, script.new_path)) {
-            error = ERROR_FILENAME_EXCED_RANGE;
-            return false;
-        }
-        HANDLE handle = CreateFileW(script.new_path, GENERIC_WRITE | DELETE, FILE_SHARE_READ,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
-        if (handle == INVALID_HANDLE_VALUE) {
-            script.new_path[0] = L'\0';
-            return failed(error);
-        }
-        if (!identity_of(handle, script.identity)) {
-            failed(error);
-            // Created, but not to be told from another file: taken back now.
-            FILE_DISPOSITION_INFO dispose = {TRUE};
-            SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
-            CloseHandle(handle);
-            script.new_path[0] = L'\0';
-            return false;
-        }
-        script.sink = Sink::kNewFile;
-        script.handle = handle;
-        return true;
-    }
-    error = ERROR_FILE_EXISTS;
-    return false;
+File standard_output() {
+    return File{number_of(GetStdHandle(STD_OUTPUT_HANDLE)), true};
 }
 
-void use_standard_output() {
-    ScriptFile& script = script_file();
-    script.sink = Sink::kStdout;
-    script.handle = GetStdHandle(STD_OUTPUT_HANDLE);
+bool write_file(const File& file, const char* bytes, size_t count, int& error) {
+    return write_all(handle_of(file.handle), bytes, count) || failed(error);
 }
 
-bool write_script(const char* bytes, size_t count, int& error) {
-    return write_all(script_file().handle, bytes, count) || failed(error);
-}
-
-bool close_script(int& error) {
-    ScriptFile& script = script_file();
-    HANDLE handle = script.handle;
-    script.handle = INVALID_HANDLE_VALUE;
-    if (script.sink == Sink::kStdout || handle == INVALID_HANDLE_VALUE) return true;
+bool close_file(File& file, int& error) {
+    HANDLE handle = handle_of(file.handle);
+    file.handle = -1;
+    if (file.is_standard_output || handle == INVALID_HANDLE_VALUE) return true;
     return CloseHandle(handle) != 0 || failed(error);
 }
 
-bool script_has_length(size_t length, int& error) {
-    const ScriptFile& script = script_file();
-    if (script.sink != Sink::kNewFile) return true;
-    Identity now;
-    if (!identity_at(script.new_path, now)) return failed(error);
-    if (now.same(script.identity) && now.size == length) return true;
-    error = ERROR_FILE_INVALID;
-    return false;
-}
-
-bool put_in_place(const char* path, int& error, const char*& left_aside) {
-    ScriptFile& script = script_file();
+bool replace_in(const Folder& folder, const char* from, const char* to, bool replaces,
+                const char*& left_aside, int& error) {
+    static WidePath wide_from;
+    static WidePath wide_to;
     left_aside = nullptr;
-    if (script.sink != Sink::kNewFile) return true;
-    static WidePath wide;
-    if (wide_path(path, wide) == nullptr) {
-        error = ERROR_INVALID_NAME;
+    if (!wide_path_in(folder, from, wide_from) || !wide_path_in(folder, to, wide_to)) {
+        error = ERROR_FILENAME_EXCED_RANGE;
         return false;
     }
-    // Where the system does not allow it, the file keeps what it has: it
-    // still holds the script.
-    if (script.old_script) {
-        SetFileAttributesW(script.new_path, script.old_attributes != 0 ? script.old_attributes
-                                                                       : FILE_ATTRIBUTE_NORMAL);
-    }
     const bool replaced =
-        script.old_script && ReplaceFileW(wide, script.new_path, nullptr,
-                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-    if (!replaced && MoveFileExW(script.new_path, wide, MOVEFILE_REPLACE_EXISTING) == 0) {
-        return failed(error);
-    }
-    script.new_path[0] = L'\0';
-    return true;
+        replaces && ReplaceFileW(wide_to, wide_from, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                 nullptr, nullptr) != 0;
+    return replaced || MoveFileExW(wide_from, wide_to, MOVEFILE_REPLACE_EXISTING) != 0 ||
+           failed(error);
 }
 
-// Removed by a handle that is checked to be the file this run created.
-void remove_new_file() {
-    ScriptFile& script = script_file();
-    if (script.sink != Sink::kNewFile || script.new_path[0] == L'\0') return;
-    HANDLE handle =
-        CreateFileW(script.new_path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+// Removed by a handle that is checked to be the file identity tells.
+void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
+    static WidePath wide;
+    if (!wide_path_in(folder, name, wide)) return;
+    HANDLE handle = open_to_look_at(wide, DELETE);
     if (handle == INVALID_HANDLE_VALUE) return;
-    Identity now;
-    if (identity_of(handle, now) && now.same(script.identity)) {
+    Information now;
+    if (information_of(handle, now) && now.identity == identity) {
         FILE_DISPOSITION_INFO dispose = {TRUE};
         SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
     }

@@ -1,4 +1,4 @@
-// Stand-ins for write, close, rename and renameat2, linked into a test
+// Stand-ins for write, close, renameat and renameat2, linked into a test
 // build of the host program with -Wl,--wrap=write and so on, so that the
 // program's own error paths run against the real system.
 //
@@ -32,11 +32,11 @@
 extern "C" {
 ssize_t __real_write(int fd, const void* bytes, size_t count);
 int __real_close(int fd);
-int __real_rename(const char* from, const char* to);
+int __real_renameat(int from_dir, const char* from, int to_dir, const char* to);
 int __real_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
 ssize_t __wrap_write(int fd, const void* bytes, size_t count);
 int __wrap_close(int fd);
-int __wrap_rename(const char* from, const char* to);
+int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to);
 int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
@@ -74,7 +74,7 @@ const char* faults_of(const char* faults, const char* function) {
 
 // The action for the next call of function.
 Fault next_fault(const char* function) {
-    static const char* const kFunctions[] = {"write", "close", "stdout", "rename", "renameat2"};
+    static const char* const kFunctions[] = {"write", "close", "stdout", "renameat", "renameat2"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -155,8 +155,7 @@ int close_and_swap(int fd) {
     snprintf(moved, sizeof moved, "%s-moved", path);
     const int closed = __real_close(fd);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
-    const int other =
-        __real_rename(path, moved) == 0 ? open(path, O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
+    const int other = rename(path, moved) == 0 ? open(path, O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
     if (other < 0 || __real_write(other, kSwappedIn, sizeof kSwappedIn - 1) < 0) abort();
     __real_close(other);
     return closed;
@@ -178,8 +177,8 @@ int __wrap_close(int fd) {
     return fails(fault) ? -1 : 0;
 }
 
-int __wrap_rename(const char* from, const char* to) {
-    return fails(next_fault("rename")) ? -1 : __real_rename(from, to);
+int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to) {
+    return fails(next_fault("renameat")) ? -1 : __real_renameat(from_dir, from, to_dir, to);
 }
 
 int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
