@@ -10,8 +10,9 @@ set(MKLAUNCH_HOST_PROGRAM_SOURCES
     dosbox/dosbox_places.cpp
     host/host_path.cpp
     dosbox/listing.cpp
-    host/message.cpp
+    host/text.cpp
     program/drive_sources.cpp
+    program/message.cpp
     program/options.cpp
     program/program.cpp
     program/refusal.cpp

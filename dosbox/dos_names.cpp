@@ -39,13 +39,13 @@ bool is_dos_name(const char* name, size_t length) {
     return dot >= 1 && dot <= 8 && (dot == length || (extension >= 1 && extension <= 3));
 }
 
-void refuse_long_name(const char* name, size_t length, Message& problem) {
+void refuse_long_name(const char* name, size_t length, Text& problem) {
     problem.clear().add('\'').add(name, length).add('\'');
     problem.add(" is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name ")
         .add("that depends on the folder's listing, so no script can name it; rename it");
 }
 
-bool check_dos_name(const char* name, size_t length, Message& problem) {
+bool check_dos_name(const char* name, size_t length, Text& problem) {
     const std::string_view text(name, length);
     const auto* const high = std::find_if(
         text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; });

@@ -29,7 +29,7 @@ bool is_dot_name(std::string_view name) {
     return name == "." || name == "..";
 }
 
-bool refuse_name(std::string_view name, Message& problem) {
+bool refuse_name(std::string_view name, Text& problem) {
     if (name.find_first_of("*?") == std::string_view::npos) {
         return check_dos_name(name.data(), name.size(), problem);
     }
@@ -40,7 +40,7 @@ bool refuse_name(std::string_view name, Message& problem) {
 
 // False, with the reason in problem, when two names in folder differ only
 // in case: DOSBox would open one of them for both.
-bool unique_in_case(const CaseMatches& matches, const char* folder, Message& problem) {
+bool unique_in_case(const CaseMatches& matches, const char* folder, Text& problem) {
     if (matches.count < 2) return true;
     // In byte order, whatever order the folder lists them in.
     const bool in_order = std::strcmp(matches.first, matches.second) < 0;
@@ -57,7 +57,7 @@ bool unique_in_case(const CaseMatches& matches, const char* folder, Message& pro
 // entered. False, with the reason in problem, where two names there
 // differ only in case. A folder that cannot be listed shows no match:
 // DOSBox finds nothing in it either.
-bool look_up(HostPath& folder, std::string_view name, bool& entered, Message& problem) {
+bool look_up(HostPath& folder, std::string_view name, bool& entered, Text& problem) {
     entered = false;
     CaseMatches matches;
     int error = 0;
@@ -81,7 +81,7 @@ bool is_made_up_short_name(std::string_view name) {
 // Sets warning to say that the DOS folder dos has no folder name, looked
 // for in the host folder folder.
 void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
-                              Message& warning) {
+                              Text& warning) {
     warning.clear().add("warning: ").add(dos).add(" has no folder '");
     warning.add(name.data(), name.size()).add("' (looked for in ").add(folder);
     if (is_made_up_short_name(name)) {
@@ -100,14 +100,13 @@ void warn_of_a_missing_folder(const char* dos, std::string_view name, const char
 // case. Sets warning where a folder on the way is not there. An image is
 // taken as it is; a network name is left to the script's own refusal.
 bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
-                    std::string_view dir, std::string_view name, Message& problem,
-                    Message& warning) {
+                    std::string_view dir, std::string_view name, Text& problem, Text& warning) {
     if (drive.kind != DosboxDrives::Kind::kFolder) return true;
     if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
     static HostPath folder;  // the host folder reached so far
     copy_path(folder, drive.dir);
     const size_t root = std::strlen(folder);
-    static Message dos;  // the same in DOS
+    static Text dos;  // the same in DOS
     dos.clear().add(letter).add(":\\");
     const size_t dos_root = dos.size();
     bool unique = true;
@@ -194,7 +193,7 @@ bool is_host_path(const DosboxDrives& drives, const char* path) {
 // mount, as DOSBox follows them; only where that lies outside every mount,
 // the path with its links resolved. The host path it took goes to found.
 bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlace& place,
-                           HostPath& found, Message& problem) {
+                           HostPath& found, Text& problem) {
     if (!logical_path(path, found, problem)) return false;
     if (drives.holds(found)) return drives.locate(found, place, problem);
     return physical_path(path, found, problem) && drives.locate(found, place, problem);
@@ -202,7 +201,7 @@ bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlac
 
 }  // namespace
 
-bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem) {
+bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem) {
     static HostPath found;
     if (!locate_as_dosbox_does(drives, ".", here, found, problem)) return false;
     const size_t depth = std::strlen(here.path);
@@ -224,8 +223,7 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Messag
     });
 }
 
-bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path,
-                 Message& problem) {
+bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, Text& problem) {
     static DosPlace place;
     static HostPath found;
     if (!locate_as_dosbox_does(drives, file, place, found, problem)) return false;
@@ -242,7 +240,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
 }
 
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
-                      Message& problem, Message& warning) {
+                      Text& problem, Text& warning) {
     warning.clear();
     if (path == nullptr) return true;  // no target: the script's lines stay empty
     if (is_host_path(drives, path)) {

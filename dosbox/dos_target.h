@@ -6,7 +6,7 @@
 #include <stddef.h>
 
 #include "dosbox/dosbox_drives.h"
-#include "host/message.h"
+#include "host/text.h"
 
 namespace mklaunch {
 
@@ -20,14 +20,14 @@ constexpr size_t kDosDirectoryLimit = 64;
 // reason in problem, when it lies on none, is deeper than DOS holds, or
 // passes through a name that DOSBox would not open as it is (not an 8.3
 // name, a device's, one another name there equals but for case).
-bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Message& problem);
+bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem);
 
 // The DOS path of the host file file into dos_path: as DOSBox sees the path
 // as given, through links inside a mount, or where that is outside every
 // mount, its resolved path. False, with the reason in problem, when it lies
 // outside the drives, passes through a name that DOSBox shows under
 // another, is a folder, or would not fit a DOS path.
-bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path, Message& problem);
+bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, Text& problem);
 
 // Whether a typed DOS path names what DOSBox would find under that name
 // from here: every name an 8.3 name (or "." or ".."), nothing that the
@@ -38,7 +38,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Message& dos_path
 // only a warning, left in warning for the run to give once the script is
 // written: it may be a slip, or come later.
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
-                      Message& problem, Message& warning);
+                      Text& problem, Text& warning);
 
 }  // namespace mklaunch
 

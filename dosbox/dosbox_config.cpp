@@ -18,7 +18,7 @@ public:
     explicit Words(std::string_view line) : rest_(line) {}
 
     // The next word into word; false at the end of the line.
-    bool next(Message& word) {
+    bool next(Text& word) {
         while (!rest_.empty() && is_blank(rest_.front())) rest_.remove_prefix(1);
         if (rest_.empty()) return false;
         word.clear();
@@ -35,7 +35,7 @@ public:
         return true;
     }
 
-    // Whether a word was longer than a Message holds, and so was cut.
+    // Whether a word was longer than a Text holds, and so was cut.
     [[nodiscard]] bool too_long() const { return too_long_; }
 
 private:
@@ -59,19 +59,20 @@ bool is_drive_word(const char* word) {
     return is_drive_letter(word[0]) && (word[1] == '\0' || (word[1] == ':' && word[2] == '\0'));
 }
 
-void warn(const MountSource& source, char letter, const char* what, const char* detail) {
-    Message message;
+void warn(const Warnings& warnings, const MountSource& source, char letter, const char* what,
+          const char* detail) {
+    Text message;
     message.add("warning: ");
-    add_source(message, source).add(": drive ").add(static_cast<char>(letter & ~0x20));
+    add_source(message, source).add(": drive ").add(ascii_upper(letter));
     message.add(": ").add(what).add(detail);
-    message.say();
+    warnings.add(message);
 }
 
 // The words of one MOUNT or IMGMOUNT line after its command word: the drive
 // and the folder or image, the drive -u unmounts, and whether its type
 // (-t) is an overlay.
 struct MountLine {
-    Message positional[2];
+    Text positional[2];
     size_t positionals = 0;
     char unmount = '\0';
     bool overlay = false;
@@ -79,7 +80,7 @@ struct MountLine {
 
 // Reads words into line. False when an option lacks its value.
 bool read_mount_line(Words& words, MountLine& line) {
-    Message word;
+    Text word;
     while (words.next(word)) {
         if (word.text()[0] == '-') {
             const bool is_unmount = same_ignoring_case(word.text(), "-u");
@@ -107,7 +108,7 @@ const char* folder_refusal(const char* dir) {
 
 // One MOUNT or IMGMOUNT line after its command word.
 void apply_mount(Words& words, bool image, const MountSource& source, DosboxDrives& drives,
-                 Dosbox dosbox) {
+                 const Warnings& warnings, Dosbox dosbox) {
     MountLine line;
     if (!read_mount_line(words, line) || words.too_long()) return;
     if (line.unmount != '\0') {
@@ -135,9 +136,9 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
                        existing.kind == DosboxDrives::Kind::kImage ||
                        (existing.kind == DosboxDrives::Kind::kUnusable && existing.in_dosbox);
     if (taken) {
-        Message first;
+        Text first;
         add_source(first.add(" (from "), existing.source).add("), which DOSBox keeps");
-        warn(source, letter, "is already mounted", first.text());
+        warn(warnings, source, letter, "is already mounted", first.text());
         return;
     }
     if (letter == 'Z') {
@@ -166,7 +167,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
                               true);
         return;
     }
-    Message problem;
+    Text problem;
     if (!drives.mount(letter, dir, source, problem)) {
         problem.add("; DOSBox mounts nothing");
         drives.mount_unusable(letter, dir, source, problem.text(), false);
@@ -186,14 +187,14 @@ bool names_program(std::string_view command, std::string_view program) {
 // One line of the [autoexec] section. False, with the reason in problem,
 // for a MOUNT or IMGMOUNT line with a word too long to hold whole.
 bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
-                Dosbox dosbox, Message& problem) {
+                const Warnings& warnings, Dosbox dosbox, Text& problem) {
     if (!line.empty() && line.front() == '@') line.remove_prefix(1);
     Words words(line);
-    Message command;
+    Text command;
     if (!words.next(command)) return true;
     const bool mount = names_program(command.text(), "mount");
     const bool image = names_program(command.text(), "imgmount");
-    if (mount || image) apply_mount(words, image, source, drives, dosbox);
+    if (mount || image) apply_mount(words, image, source, drives, warnings, dosbox);
     if (!words.too_long()) return true;
     add_source(problem.clear(), source).add(": a word of this ").add(command.text());
     problem.add(" line is longer than a host path can be");
@@ -210,7 +211,7 @@ std::string_view trimmed(std::string_view line) {
 }  // namespace
 
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
-                         Message& problem, Dosbox dosbox) {
+                         Text& problem, const Warnings& warnings, Dosbox dosbox) {
     MountSource source{file, 0};
     bool in_autoexec = false;
     while (!text.empty()) {
@@ -231,15 +232,16 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
         const std::string_view after_mark = after(line, 3);
         if (first_of(line, 3) == "\xEF\xBB\xBF" &&
             same_ignoring_case(first_of(after_mark, 10), "[autoexec]")) {
-            Message warning;
+            Text warning;
             add_source(warning.add("warning: "), source);
             warning.add(": a byte order mark (BOM) before [autoexec] hides the section from ");
             warning.add("DOSBox, which mounts none of its drives; save the file without one");
-            warning.say();
+            warnings.add(warning);
             in_autoexec = false;
             continue;
         }
-        if (in_autoexec && !apply_line(line, source, drives, dosbox, problem)) return false;
+        if (in_autoexec && !apply_line(line, source, drives, warnings, dosbox, problem))
+            return false;
     }
     return true;
 }
@@ -266,8 +268,8 @@ const char* kind_name(FileKind kind) {
 
 }  // namespace
 
-ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
-                              Dosbox dosbox) {
+ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
+                              const Warnings& warnings, Dosbox dosbox) {
     // DOSBox's own files are a few kilobytes; this is room to spare. One
     // byte more tells a file of exactly the limit from a longer one.
     constexpr size_t kLimit = size_t{1} << 20;
@@ -291,7 +293,8 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& p
         problem.clear().add("cannot read ").add(file).add(": larger than a DOSBox configuration");
         return ConfigRead::kRefused;
     }
-    return apply_dosbox_config(std::string_view(text, size), file, drives, problem, dosbox)
+    return apply_dosbox_config(std::string_view(text, size), file, drives, problem, warnings,
+                               dosbox)
                ? ConfigRead::kApplied
                : ConfigRead::kRefused;
 }

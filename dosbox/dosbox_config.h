@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "dosbox/dosbox_drives.h"
-#include "host/message.h"
+#include "dosbox/warnings.h"
+#include "host/text.h"
 
 namespace mklaunch {
 
@@ -23,11 +24,12 @@ enum class Dosbox { k074, kStaging, kX };
 // Z:, an overlay in 0.74-3) makes its drive unusable, with the reason, and
 // a later MOUNT of that letter counts, as in DOSBox; so does a relative
 // folder, which DOSBox mounts from wherever it starts. A second MOUNT of a
-// drive is ignored, as DOSBox ignores it, with a warning. False,
-// with the reason in problem, at a MOUNT or IMGMOUNT line with a word too
+// drive is ignored, as DOSBox ignores it, with a warning, as is a byte
+// order mark that hides [autoexec]; each goes to warnings. False, with the
+// reason in problem, at a MOUNT or IMGMOUNT line with a word too
 // long to hold whole: a cut folder would be another one.
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
-                         Message& problem, Dosbox dosbox = Dosbox::k074);
+                         Text& problem, const Warnings& warnings, Dosbox dosbox = Dosbox::k074);
 
 // What read_dosbox_config made of a file.
 enum class ConfigRead { kApplied, kMissing, kRefused };
@@ -36,8 +38,8 @@ enum class ConfigRead { kApplied, kMissing, kRefused };
 // empty device (/dev/null) as an empty one; anything else (a FIFO, a
 // device, a folder) is refused without waiting on it. kMissing, or
 // kRefused with the reason in problem, when it cannot be read or applied.
-ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Message& problem,
-                              Dosbox dosbox = Dosbox::k074);
+ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
+                              const Warnings& warnings, Dosbox dosbox = Dosbox::k074);
 
 }  // namespace mklaunch
 

@@ -10,7 +10,7 @@
 
 namespace mklaunch {
 
-Message& add_source(Message& message, const MountSource& source) {
+Text& add_source(Text& message, const MountSource& source) {
     if (source.file == nullptr) return message.add("-m");
     return message.add(source.file).add(':').add_number(source.line);
 }
@@ -25,7 +25,7 @@ namespace {
 // dir with a leading "~" or "~user" replaced by that home folder, as DOSBox
 // takes it, into expanded; dir itself when it has none. Null, with the
 // reason in problem, when there is no such home or the result would be cut.
-const char* expand_home(const char* dir, Message& expanded, const char*& problem) {
+const char* expand_home(const char* dir, Text& expanded, const char*& problem) {
     if (dir[0] != '~') return dir;
     const size_t user_length = std::strcspn(dir + 1, "/");
     const char* home = user_length == 0 ? host::home_folder(problem)
@@ -55,11 +55,10 @@ const char* resolve_folder(const char* folder, HostPath& out) {
 
 }  // namespace
 
-bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source,
-                         Message& problem) {
+bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source, Text& problem) {
     // Room for more than a path, so that a longer one is told as too long,
     // not cut.
-    static Message expanded;
+    static Text expanded;
     expanded.clear();
     const char* reason = nullptr;
     const char* folder = expand_home(dir, expanded, reason);
@@ -106,9 +105,9 @@ void DosboxDrives::mount_image(char letter, const MountSource& source) {
 void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
                                   const char* reason, bool in_dosbox) {
     // dir may be the drive's own folder: it is taken before the drive is
-    // reset. Both fit: a word of a line is no longer than a Message holds,
+    // reset. Both fit: a word of a line is no longer than a Text holds,
     // and a reason is one of ours.
-    static Message folder;
+    static Text folder;
     folder.clear().add(dir);
     Drive& unusable = take(letter, Kind::kUnusable, source);
     const size_t kept = std::min(folder.size(), sizeof unusable.dir - 1);
@@ -135,7 +134,7 @@ bool DosboxDrives::empty() const {
     return in_use_ == 0;
 }
 
-void DosboxDrives::add_unusable(Message& problem) const {
+void DosboxDrives::add_unusable(Text& problem) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (!in_use(i) || drives_[i].kind != Kind::kUnusable) continue;
         const Drive& unusable = drives_[i];
@@ -157,7 +156,7 @@ bool DosboxDrives::holds(const char* host_path) const {
     return false;
 }
 
-bool DosboxDrives::locate(const char* host_path, DosPlace& place, Message& problem) const {
+bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem) const {
     const std::string_view path(host_path);
     size_t deepest = 0;
     char letter = '\0';

@@ -8,7 +8,7 @@
 
 #include "dosbox/dos_names.h"
 #include "host/host.h"
-#include "host/message.h"
+#include "host/text.h"
 #include "launcher/script.h"
 
 namespace mklaunch {
@@ -27,7 +27,7 @@ struct MountSource {
 };
 
 // Says where a drive was named: "FILE:LINE" or "-m".
-Message& add_source(Message& message, const MountSource& source);
+Text& add_source(Text& message, const MountSource& source);
 
 class DosboxDrives {
 public:
@@ -53,7 +53,7 @@ public:
     // place of whatever that drive was; a leading "~" or "~user" is that
     // home folder, as there. False, with the reason in problem, when dir is
     // no folder.
-    bool mount(char letter, const char* dir, const MountSource& source, Message& problem);
+    bool mount(char letter, const char* dir, const MountSource& source, Text& problem);
 
     // Records a drive that DOSBox has but that no host folder holds.
     void mount_image(char letter, const MountSource& source);
@@ -78,7 +78,7 @@ public:
     // Where host_path (absolute, in the one form) lies in DOS: below the deepest usable mount
     // that holds it, its logical folder or its physical one, every name one
     // that check_dos_name takes.
-    bool locate(const char* host_path, DosPlace& place, Message& problem) const;
+    bool locate(const char* host_path, DosPlace& place, Text& problem) const;
 
     // Whether host_path (absolute) lies below a usable mount's folder,
     // logical or physical, whatever its names.
@@ -86,7 +86,7 @@ public:
 
     // Adds to problem each unusable drive with its reason, for a refusal
     // that a usable one might have avoided.
-    void add_unusable(Message& problem) const;
+    void add_unusable(Text& problem) const;
 
     // True when no drive is mounted at all, usable or not.
     [[nodiscard]] bool empty() const;

@@ -49,19 +49,19 @@ bool folder_holds(const char* folder, size_t length, std::string_view path) {
 
 namespace {
 
-bool too_long(const char* typed, Message& problem) {
+bool too_long(const char* typed, Text& problem) {
     problem.clear().add(typed).add(": ").add_error(Condition::kNameTooLong);
     return false;
 }
 
-bool no_working_folder(int error, Message& problem) {
+bool no_working_folder(int error, Text& problem) {
     problem.clear().add("cannot tell the working directory: ").add_error(error);
     return false;
 }
 
 }  // namespace
 
-bool physical_path(const char* typed, HostPath& out, Message& problem) {
+bool physical_path(const char* typed, HostPath& out, Text& problem) {
     int error = 0;
     // The system gives the working folder resolved already.
     if (std::strcmp(typed, ".") == 0) {
@@ -94,7 +94,7 @@ bool physical_path(const char* typed, HostPath& out, Message& problem) {
     return append_names(out, absolute + cut) || too_long(typed, problem);
 }
 
-bool logical_path(const char* typed, HostPath& out, Message& problem) {
+bool logical_path(const char* typed, HostPath& out, Text& problem) {
     int error = 0;
     static HostPath absolute;
     if (!host::absolute_path(typed, true, absolute, error)) {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "host/message.h"
 #include "host/path_names.h"
+#include "host/text.h"
 
 namespace mklaunch {
 
@@ -39,11 +39,11 @@ bool folder_holds(const char* folder, size_t length, std::string_view path);
 // link resolved, and the rest, which need not exist, with "." and ".."
 // applied to it. False, with the reason in problem, when it cannot be
 // resolved or does not fit.
-bool physical_path(const char* typed, HostPath& out, Message& problem);
+bool physical_path(const char* typed, HostPath& out, Text& problem);
 
 // The logical form of a typed host path, as a shell shows it: made absolute from the working folder
 // as the shell's cd left it, with "." and ".." applied to the names as written, links kept.
-bool logical_path(const char* typed, HostPath& out, Message& problem);
+bool logical_path(const char* typed, HostPath& out, Text& problem);
 
 }  // namespace mklaunch
 

@@ -1,7 +1,8 @@
-// Small text helpers the program shares: parts of a std::string_view
-// without substr, whose range check would pull the C++ runtime library
-// into the program for its exception, and comparisons that ignore the
-// case of ASCII letters, as systems that ignore case compare names.
+// Text in a fixed buffer, built from pieces without printf; and small
+// helpers the program shares: parts of a std::string_view without substr,
+// whose range check would pull the C++ runtime library into the program
+// for its exception, and comparisons that ignore the case of ASCII
+// letters, as systems that ignore case compare names.
 #ifndef MKLAUNCH_HOST_TEXT_H
 #define MKLAUNCH_HOST_TEXT_H
 
@@ -10,7 +11,41 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/host.h"
+
 namespace mklaunch {
+
+// Text built from pieces; what does not fit is cut, and cut_short() says
+// so.
+class Text {
+public:
+    Text& add(const char* piece, size_t length);
+    Text& add(const char* piece);
+    Text& add(char c) { return add(&c, 1); }
+    Text& add_number(size_t number);
+
+    // Adds the system's text for error.
+    Text& add_error(int error) { return add(host::error_text(error)); }
+    Text& add_error(Condition condition) { return add_error(host::error_for(condition)); }
+
+    // Starts again with nothing.
+    Text& clear() { return cut(0); }
+
+    // Keeps the first size bytes, fewer if it holds fewer.
+    Text& cut(size_t size);
+
+    [[nodiscard]] const char* text() const { return text_; }
+    [[nodiscard]] size_t size() const { return size_; }
+
+    // Whether a piece was cut since the last clear(), for text that must be
+    // whole to mean what it says (a folder, a path).
+    [[nodiscard]] bool cut_short() const { return cut_short_; }
+
+private:
+    char text_[2 * kHostPathMax + 200] = {};
+    size_t size_ = 0;
+    bool cut_short_ = false;
+};
 
 // The first count characters of text, or all of it when it is shorter.
 inline std::string_view first_of(std::string_view text, size_t count) {

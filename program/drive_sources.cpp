@@ -3,8 +3,9 @@
 #include "dosbox/dosbox_config.h"
 #include "dosbox/dosbox_places.h"
 #include "host/host.h"
-#include "host/message.h"
+#include "host/text.h"
 #include "launcher/run.h"
+#include "program/message.h"
 
 namespace mklaunch {
 namespace {
@@ -26,7 +27,7 @@ struct Found {
 // The usage error for several DOSBox builds' files that mount drives, the
 // found ones that mounting lists.
 bool refuse_several(const Found* found, const size_t* mounting, size_t mountings) {
-    Message problem;
+    Text problem;
     problem.add("the configurations of several DOSBox builds mount drives:");
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
@@ -40,7 +41,7 @@ bool refuse_several(const Found* found, const size_t* mounting, size_t mountings
 
 // The usage error for no drive known, naming each place looked at.
 bool refuse_none(const Found* found, size_t count) {
-    Message problem;
+    Text problem;
     problem.add(kNoDrive);
     const char* no_home = nullptr;
     if (host::home_folder(no_home) == nullptr) {
@@ -63,7 +64,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
-    static Message problem;
+    static Text problem;
     size_t count = 0;
     size_t mounting[kMaxPlaces] = {};
     size_t mountings = 0;
@@ -75,11 +76,12 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
         if (!resolve_place(place, here.path)) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
         if (mountings > 0) into.clear();
-        const ConfigRead read = read_dosbox_config(here.path, into, problem, place.dosbox);
+        const ConfigRead read =
+            read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
         if (read == ConfigRead::kMissing) continue;
         if (read == ConfigRead::kRefused) {
             status = kScriptNotWritten;
-            problem.say();
+            say(problem);
             return false;
         }
         here.exists = true;
@@ -93,7 +95,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
 }  // namespace
 
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
-    static Message problem;
+    static Text problem;
     drives.clear();
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;
@@ -102,16 +104,16 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
         return read_own_configuration(named ? &dosbox : nullptr, drives, status);
     }
     for (size_t i = 0; i < options.config_count; ++i) {
-        if (read_dosbox_config(options.configs[i], drives, problem, dosbox) !=
+        if (read_dosbox_config(options.configs[i], drives, problem, kSaidWarnings, dosbox) !=
             ConfigRead::kApplied) {
-            problem.say();
+            say(problem);
             return false;
         }
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         const Options::Mount& mount = options.mounts[i];
         if (!drives.mount(mount.letter, mount.dir, {}, problem)) {
-            problem.say();
+            say(problem);
             return false;
         }
     }

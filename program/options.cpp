@@ -7,13 +7,13 @@
 
 #include "dosbox/dosbox_places.h"
 #include "host/host.h"
-#include "host/message.h"
 #include "host/text.h"
+#include "program/message.h"
 
 namespace mklaunch {
 
 bool usage_error(const char* what) {
-    Message().add(what).add("\nTry 'mklaunch --help' for more information.").say();
+    say(Text().add(what).add("\nTry 'mklaunch --help' for more information."));
     return false;
 }
 
@@ -40,7 +40,7 @@ constexpr KnownOption kKnownOptions[] = {
 bool add_mount(const char* value, Options& options) {
     if (!is_drive_letter(value[0]) || value[1] != ':' || value[2] == '\0') {
         const bool windows = host::system() == HostSystem::kWindows;
-        return usage_error(Message()
+        return usage_error(Text()
                                .add("-m wants a drive letter, a colon and a folder (-m ")
                                .add(windows ? "C:C:\\DOS" : "C:~/dos")
                                .add("), not ")
@@ -49,7 +49,7 @@ bool add_mount(const char* value, Options& options) {
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {
-            return usage_error(Message().add("a drive is mounted twice: ").add(value).text());
+            return usage_error(Text().add("a drive is mounted twice: ").add(value).text());
         }
     }
     options.mounts[options.mount_count++] = {value[0], value + 2};
@@ -70,7 +70,7 @@ bool add_dosbox(const char* value, Options& options) {
     Dosbox dosbox{};
     if (!dosbox_named(value, dosbox)) {
         return usage_error(
-            Message().add("--dosbox wants 0.74, staging or x, not '").add(value).add('\'').text());
+            Text().add("--dosbox wants 0.74, staging or x, not '").add(value).add('\'').text());
     }
     options.dosbox = value;
     return true;
@@ -79,7 +79,7 @@ bool add_dosbox(const char* value, Options& options) {
 // A run writes one script for one target; a menu with several entries
 // runs mklaunch once for each.
 bool one_target_only(const char* first, const char* second) {
-    return usage_error(Message()
+    return usage_error(Text()
                            .add("one target per run, and '")
                            .add(first)
                            .add("' and '")
@@ -141,11 +141,11 @@ bool apply(const KnownOption& option, const char* value, Options& options) {
 }
 
 bool wants_a_value(const char* typed) {
-    return usage_error(Message().add("an option wants a value: ").add(typed).text());
+    return usage_error(Text().add("an option wants a value: ").add(typed).text());
 }
 
 bool unknown_option(const char* typed, size_t length) {
-    return usage_error(Message().add("unknown option: ").add(typed, length).text());
+    return usage_error(Text().add("unknown option: ").add(typed, length).text());
 }
 
 // The long option that typed ("--name" or "--name=value") names: its name
@@ -168,7 +168,7 @@ const KnownOption* find_long(const char* typed) {
         unknown_option(typed, std::strlen(typed));
         return nullptr;
     }
-    Message message;
+    Text message;
     message.add("option --").add(name.data(), name.size()).add(" is ambiguous:");
     for (const KnownOption& option : kKnownOptions) {
         if (first_of(option.long_name, name.size()) == name)
@@ -228,7 +228,7 @@ private:
         if (!option->takes_value) {
             if (equals == nullptr) return apply(*option, "", options_);
             return usage_error(
-                Message().add("--").add(option->long_name).add(" takes no value").text());
+                Text().add("--").add(option->long_name).add(" takes no value").text());
         }
         if (equals != nullptr) return apply(*option, equals + 1, options_);
         return apply_next(*option, argument);

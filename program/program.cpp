@@ -8,10 +8,10 @@
 #include "dosbox/dosbox_drives.h"
 #include "host/host.h"
 #include "host/host_path.h"
-#include "host/message.h"
 #include "host/text.h"
 #include "launcher/run.h"
 #include "program/drive_sources.h"
+#include "program/message.h"
 #include "program/options.h"
 #include "program/script_output.h"
 #include "version.h"
@@ -71,7 +71,7 @@ constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
 // The status of a request that touches no file, whose answer could not
 // be written.
 int not_shown() {
-    Message().add("cannot write to standard output").say();
+    say(Text().add("cannot write to standard output"));
     return 1;
 }
 
@@ -86,8 +86,8 @@ int show_usage() {
     return show(kUsageEnd);
 }
 
-int refuse(const Message& problem) {
-    problem.say();
+int refuse(const Text& problem) {
+    say(problem);
     return kScriptNotWritten;
 }
 
@@ -116,7 +116,7 @@ int show_mounts(const DosboxDrives& drives) {
         put(drive.kind == Kind::kImage ? "(a disk image)" : drive.dir);
         put("  from ");
         // Where it was named: "FILE:LINE", or "-m".
-        Message line;
+        Text line;
         if (drive.source.file != nullptr) {
             put(drive.source.file);
             line.add(':').add_number(drive.source.line);
@@ -140,21 +140,19 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     }
     static HostPath logical;
     static HostPath physical;
-    static Message ignored;
+    static Text ignored;
     const bool reachable = (logical_path(output, logical, ignored) && drives.holds(logical)) ||
                            (physical_path(output, physical, ignored) && drives.holds(physical));
     if (!reachable) {
-        Message()
-            .add("warning: DOSBox cannot reach ")
-            .add(output)
-            .add(": it is outside every mounted folder")
-            .say();
+        say(Text()
+                .add("warning: DOSBox cannot reach ")
+                .add(output)
+                .add(": it is outside every mounted folder"));
     } else if (!is_batch_name(output)) {
-        Message()
-            .add("warning: DOSBox cannot run ")
-            .add(output)
-            .add(" by name: a batch file's name is an 8.3 name ending in .BAT")
-            .say();
+        say(Text()
+                .add("warning: DOSBox cannot run ")
+                .add(output)
+                .add(" by name: a batch file's name is an 8.3 name ending in .BAT"));
     }
 }
 
@@ -172,12 +170,12 @@ int run_program(int argc, char** argv) {
     if (options.request == Options::Request::kMounts) return show_mounts(drives);
 
     // The run returns to the working directory as DOSBox shows it.
-    static Message problem;
+    static Text problem;
     static DosPlace here;
     if (!locate_working_directory(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
-    static Message dos_target;
-    static Message warning;
+    static Text dos_target;
+    static Text warning;
     if (options.file != nullptr) {
         if (!dos_path_of(drives, options.file, dos_target, problem)) {
             return refuse(problem);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/text.h"
 #include "launcher/script.h"
 #include "pathsplit/path_split.h"
 
@@ -10,7 +11,7 @@ namespace mklaunch {
 namespace {
 
 // The character as the user would name it.
-void add_character(Message& message, char c) {
+void add_character(Text& message, char c) {
     constexpr char kHex[] = "0123456789ABCDEF";
     const auto byte = static_cast<unsigned char>(c);
     if (byte == ' ') {
@@ -34,7 +35,7 @@ std::string_view name_around(std::string_view text, size_t at) {
 // The character the check stopped at, with the name around it: the file
 // name and extension together, or the folder of a directory.
 void explain_character(const ScriptRefusal& refusal, const PathParts& parts,
-                       const char* current_dir, Message& message) {
+                       const char* current_dir, Text& message) {
     std::string_view text;
     size_t at = refusal.at;
     const char* where = "";
@@ -72,7 +73,7 @@ void explain_character(const ScriptRefusal& refusal, const PathParts& parts,
 }  // namespace
 
 void explain_refusal(const char* target, char drive_letter, const char* current_dir,
-                     Message& message) {
+                     Text& message) {
     static PathParts parts;
     static Script script;
     parts = split_path(target);

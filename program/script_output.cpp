@@ -5,8 +5,9 @@
 
 #include "dosbox/listing.h"
 #include "host/host_path.h"
-#include "host/message.h"
+#include "host/text.h"
 #include "launcher/run.h"
+#include "program/message.h"
 #include "program/refusal.h"
 
 namespace mklaunch {
@@ -164,10 +165,10 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     }
     in_place_ = true;
     if (left_aside != nullptr) {
-        Message warning;
+        Text warning;
         warning.add("warning: the old ").add(path_).add(" is left as ");
         warning.add(path_, name_start(path_)).add(left_aside).add(": ").add_error(error);
-        warning.say();
+        say(warning);
     }
     return true;
 }
@@ -183,7 +184,7 @@ void ScriptOutput::remove_file(const char* /*name*/) {
 
 void ScriptOutput::report(Failure failure) {
     const char* script = path_[0] != '\0' ? path_ : output_ != nullptr ? output_ : kScriptFileName;
-    Message message;
+    Text message;
     switch (failure) {
         case Failure::kCannotCreate:
         case Failure::kCannotWrite:
@@ -196,12 +197,12 @@ void ScriptOutput::report(Failure failure) {
             explain_refusal(target_, drive_, directory_, message);
             break;
     }
-    message.say();
+    say(message);
 }
 
 void ScriptOutput::end(int status) {
     host::close_folder(folder_);
-    if (status == kScriptWritten && warning_ != nullptr) Message().add(warning_).say();
+    if (status == kScriptWritten && warning_ != nullptr) say(Text().add(warning_));
 }
 
 }  // namespace mklaunch

@@ -16,7 +16,7 @@ mutations=(
     "program/script_output.cpp@@        status.size == length) {@@        (status.size == length || true)) {"
     "dosbox/dosbox_config.cpp@@    constexpr const char* kWithValue[] = {\"-t\", \"-label\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};@@    constexpr const char* kWithValue[] = {\"-t\", \"-freesize\", \"-size\", \"-usecd\", \"-fs\"};"
     "dosbox/dosbox_config.cpp@@        if (line.empty() || line.front() == '#' || line.front() == '%') continue;@@        if (line.empty() || line.front() == '#') continue;"
-    "host/windows/windows_host.cpp@@    while (end > root && out[end - 1] == '/') out[--end] = '\\0';@@"
+    "host/windows/windows_host.cpp@@    while (end > root && out[end - 1] == '/') out[--end] = '\\0';@@    while (end < root && out[end - 1] == '/') out[--end] = '\\0';"
     "host/windows/windows_host.cpp@@    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&@@    if (path[4] == 'U' && path[5] == 'N' && path[6] == 'C' &&"
     "host/windows/wide.cpp@@            if (*c == L'/') *c = L'\\\\';@@"
 )

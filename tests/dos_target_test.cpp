@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/memory/memory_host.h"
+#include "host/text.h"
 
 namespace mklaunch {
 namespace {
@@ -28,7 +29,7 @@ protected:
 
     // The DOS path of a host file, or the refusal.
     std::string dos_path(const char* file) {
-        Message dos;
+        Text dos;
         if (!dos_path_of(drives_, file, dos, problem_)) return problem_.text();
         return dos.text();
     }
@@ -36,7 +37,7 @@ protected:
     // What the check of a typed DOS path says: "" when it takes it as it
     // is, else the refusal or the warning.
     std::string typed(const char* path) {
-        Message warning;
+        Text warning;
         if (!check_typed_path(drives_, here_, path, problem_, warning)) return problem_.text();
         return warning.text();
     }
@@ -44,7 +45,7 @@ protected:
     std::string dos_;
     DosboxDrives drives_;
     DosPlace here_;
-    Message problem_;
+    Text problem_;
 };
 
 TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/memory/memory_host.h"
+#include "host/text.h"
 #include "tests/support/mount_rows.h"
 
 namespace mklaunch {
@@ -40,6 +41,13 @@ protected:
 
     const std::string home_ = "/home/ann";
     const std::string dos_ = home_ + "/dos";
+    // The warnings the reader handed over, each on a line.
+    std::string warned_;
+    const Warnings warnings_{[](void* context, const Text& warning) {
+                                 *static_cast<std::string*>(context) += warning.text();
+                                 *static_cast<std::string*>(context) += '\n';
+                             },
+                             &warned_};
 };
 
 // The folders that DOSBox reads each row as mounting, by name ("C=A").
@@ -47,9 +55,9 @@ TEST_F(DosboxConfig, ReadsTheLinesAsDosboxDoes) {
     for (const testing::MountRow& row : testing::mount_rows()) {
         SCOPED_TRACE(row.what);
         DosboxDrives drives;
-        Message problem;
+        Text problem;
         EXPECT_TRUE(apply_dosbox_config(testing::filled_in(row.text, home_), "dosbox.conf", drives,
-                                        problem))
+                                        problem, warnings_))
             << problem.text();
         std::string mounted;
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -89,17 +97,18 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DosboxDrives drives;
-        Message problem;
-        EXPECT_TRUE(apply_dosbox_config(c.text, "dosbox.conf", drives, problem)) << problem.text();
+        Text problem;
+        EXPECT_TRUE(apply_dosbox_config(c.text, "dosbox.conf", drives, problem, warnings_))
+            << problem.text();
         EXPECT_EQ(described(drives), c.expected);
         EXPECT_EQ(drives.empty(), c.expected.empty());
     }
     // DOSBox Staging shows an overlay's copies over the folder's files.
     DosboxDrives drives;
-    Message problem;
+    Text problem;
     EXPECT_TRUE(apply_dosbox_config(
         "[autoexec]\nmount c " + dos + "\nmount c " + dos_ + "/../CD -t overlay\n", "staging.conf",
-        drives, problem, Dosbox::kStaging));
+        drives, problem, warnings_, Dosbox::kStaging));
     EXPECT_EQ(described(drives), "C=unusable:" + dos + "@3");
     EXPECT_NE(std::string(drives.drive('C')->reason).find("overlay"), std::string::npos);
 }
@@ -110,10 +119,10 @@ TEST_F(DosboxConfig, SkipsCommentLinesWhole) {
     for (const char* mark : {"#", "%"}) {
         SCOPED_TRACE(mark);
         DosboxDrives drives;
-        Message problem;
+        Text problem;
         EXPECT_TRUE(apply_dosbox_config("[autoexec]\n" + std::string(mark) +
                                             std::string(9000, 'x') + "\nmount c " + dos_ + "\n",
-                                        "dosbox.conf", drives, problem))
+                                        "dosbox.conf", drives, problem, warnings_))
             << problem.text();
         EXPECT_EQ(described(drives), "C=" + dos_ + "@3");
     }
@@ -123,9 +132,10 @@ TEST_F(DosboxConfig, SkipsCommentLinesWhole) {
 // stand, so that a label before the folder is not taken for it.
 TEST_F(DosboxConfig, TakesAStagingLabelWithItsValue) {
     DosboxDrives drives;
-    Message problem;
+    Text problem;
     EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c -label ART " + dos_ + "\n",
-                                    "dosbox-staging.conf", drives, problem, Dosbox::kStaging))
+                                    "dosbox-staging.conf", drives, problem, warnings_,
+                                    Dosbox::kStaging))
         << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
 }
@@ -134,14 +144,14 @@ TEST_F(DosboxConfig, TakesAStagingLabelWithItsValue) {
 // drive and both lines; so is a byte order mark that hides [autoexec].
 TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
     DosboxDrives drives;
-    Message problem;
+    Text problem;
     EXPECT_TRUE(apply_dosbox_config("[autoexec]\nmount c " + dos_ + "\nmount c " + dos_ +
                                         "\n\xEF\xBB\xBF[autoexec]\nmount d " + dos_ + "\n",
-                                    "my.conf", drives, problem));
-    EXPECT_EQ(memory_host::standard_error(),
-              "mklaunch: warning: my.conf:3: drive C: is already mounted (from my.conf:2), "
+                                    "my.conf", drives, problem, warnings_));
+    EXPECT_EQ(warned_,
+              "warning: my.conf:3: drive C: is already mounted (from my.conf:2), "
               "which DOSBox keeps\n"
-              "mklaunch: warning: my.conf:4: a byte order mark (BOM) before [autoexec] hides "
+              "warning: my.conf:4: a byte order mark (BOM) before [autoexec] hides "
               "the section from DOSBox, which mounts none of its drives; save the file without "
               "one\n");
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
@@ -151,17 +161,18 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     const std::string file = home_ + "/dosbox.conf";
     memory_host::add_file(file, "[autoexec]\nmount c ~/dos\n");
     DosboxDrives drives;
-    Message problem;
-    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
+    Text problem;
+    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kApplied)
         << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
 
     const std::string missing = home_ + "/none.conf";
-    EXPECT_EQ(read_dosbox_config(missing.c_str(), drives, problem), ConfigRead::kMissing);
+    EXPECT_EQ(read_dosbox_config(missing.c_str(), drives, problem, warnings_),
+              ConfigRead::kMissing);
     EXPECT_EQ(std::string(problem.text()), "cannot read " + missing + ": no such file or folder");
     // A line the reader cannot take refuses the file; it is there.
     memory_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
-    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
+    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kRefused);
 }
 
 // A folder word longer than a message holds would be cut into another
@@ -171,9 +182,9 @@ TEST_F(DosboxConfig, RefusesAFolderTooLongToHoldWhole) {
     memory_host::add_folder(dos_ + "/REAL/SUB");
     const std::string folder = dos_ + "/REAL" + std::string(9000, '/') + "SUB";
     DosboxDrives drives;
-    Message problem;
+    Text problem;
     EXPECT_FALSE(apply_dosbox_config("[sdl]\n[autoexec]\nmount c " + folder + "\n", "my.conf",
-                                     drives, problem));
+                                     drives, problem, warnings_));
     EXPECT_EQ(std::string(problem.text()),
               "my.conf:3: a word of this mount line is longer than a host path can be");
     EXPECT_TRUE(drives.empty());
@@ -194,8 +205,9 @@ TEST_F(DosboxConfig, ReadsOnlyFiles) {
         const std::string path = home_ + "/other.conf";
         memory_host::add_node(path, each.kind);
         DosboxDrives drives;
-        Message problem;
-        EXPECT_EQ(read_dosbox_config(path.c_str(), drives, problem), ConfigRead::kRefused);
+        Text problem;
+        EXPECT_EQ(read_dosbox_config(path.c_str(), drives, problem, warnings_),
+                  ConfigRead::kRefused);
         EXPECT_EQ(std::string(problem.text()),
                   "cannot read " + path + ": " + each.name + ", not a DOSBox configuration file");
     }
@@ -205,12 +217,12 @@ TEST_F(DosboxConfig, ReadsOnlyFiles) {
     const std::string file = home_ + "/big.conf";
     memory_host::add_file(file, line + std::string(kLimit - line.size(), '#'));
     DosboxDrives drives;
-    Message problem;
-    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kApplied)
+    Text problem;
+    ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kApplied)
         << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
     memory_host::add_file(file, line + std::string(kLimit - line.size() + 1, '#'));
-    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem), ConfigRead::kRefused);
+    EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kRefused);
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + file + ": larger than a DOSBox configuration");
 }

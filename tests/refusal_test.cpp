@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/text.h"
+
 namespace mklaunch {
 namespace {
 
@@ -31,7 +33,7 @@ TEST(Refusal, NamesWhatTheScriptsCheckRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        Message message;
+        Text message;
         explain_refusal(c.target, 'C', c.current_dir, message);
         EXPECT_EQ(std::string(message.text()), c.expected);
     }

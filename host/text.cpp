@@ -1,10 +1,10 @@
-#include "host/message.h"
+#include "host/text.h"
 
 #include <cstring>
 
 namespace mklaunch {
 
-Message& Message::add(const char* piece, size_t length) {
+Text& Text::add(const char* piece, size_t length) {
     const size_t room = sizeof text_ - 1 - size_;
     if (length > room) cut_short_ = true;
     const size_t taken = length < room ? length : room;
@@ -14,11 +14,11 @@ Message& Message::add(const char* piece, size_t length) {
     return *this;
 }
 
-Message& Message::add(const char* piece) {
+Text& Text::add(const char* piece) {
     return add(piece, std::strlen(piece));
 }
 
-Message& Message::add_number(size_t number) {
+Text& Text::add_number(size_t number) {
     char digits[20];
     size_t count = 0;
     do {
@@ -28,18 +28,11 @@ Message& Message::add_number(size_t number) {
     return add(digits + sizeof digits - count, count);
 }
 
-Message& Message::cut(size_t size) {
+Text& Text::cut(size_t size) {
     if (size < size_) size_ = size;
     if (size == 0) cut_short_ = false;
     text_[size_] = '\0';
     return *this;
-}
-
-void Message::say() const {
-    // Should the message not get out, the exit status still tells.
-    Message line;
-    line.add("mklaunch: ").add(text_, size_).add('\n');
-    static_cast<void>(host::write_stream(Stream::kError, line.text_, line.size_));
 }
 
 }  // namespace mklaunch
