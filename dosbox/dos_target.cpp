@@ -7,6 +7,7 @@
 #include "dosbox/listing.h"
 #include "host/host_path.h"
 #include "host/text.h"
+#include "pathsplit/dos_limits.h"
 #include "pathsplit/path_split.h"
 
 namespace mklaunch {
@@ -261,11 +262,11 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
             return false;
         }
         if (drive->kind == DosboxDrives::Kind::kUnusable) {
-            problem.clear().add("drive ").add(static_cast<char>(text[0] & ~0x20)).add(": (");
+            problem.clear().add("drive ").add(drive_letter_upper(text[0])).add(": (");
             add_source(problem, drive->source).add(") is unusable: ").add(drive->reason);
             return false;
         }
-        letter = static_cast<char>(text[0] & ~0x20);
+        letter = drive_letter_upper(text[0]);
         text.remove_prefix(2);
     }
     const size_t last_separator = text.find_last_of("\\/");

@@ -10,10 +10,6 @@
 
 namespace mklaunch {
 
-// The longest current directory DOS holds, after its drive's '\'. DOSBox
-// 0.74-3 runs a script from one of 65 or 66 characters but not from 67.
-constexpr size_t kDosDirectoryLimit = 64;
-
 // Where the working directory is as DOSBox shows it: its logical path (as
 // the shell's cd left it, links inside a mount followed as DOSBox follows
 // them), else its physical one, below a usable drive. False, with the

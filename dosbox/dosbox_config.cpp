@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "host/text.h"
+#include "pathsplit/dos_limits.h"
 
 namespace mklaunch {
 namespace {
@@ -63,7 +64,7 @@ void warn(const Warnings& warnings, const MountSource& source, char letter, cons
           const char* detail) {
     Text message;
     message.add("warning: ");
-    add_source(message, source).add(": drive ").add(ascii_upper(letter));
+    add_source(message, source).add(": drive ").add(drive_letter_upper(letter));
     message.add(": ").add(what).add(detail);
     warnings.add(message);
 }
@@ -118,7 +119,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     // Without a drive and a folder or image the line only lists or asks;
     // a drive given by number is a BIOS disk, which has no letter.
     if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
-    const char letter = static_cast<char>(line.positional[0].text()[0] & ~0x20);
+    const char letter = drive_letter_upper(line.positional[0].text()[0]);
     const char* dir = line.positional[1].text();
     const bool overlay = line.overlay;
     const DosboxDrives::Drive& existing = *drives.drive(letter);
@@ -270,10 +271,8 @@ const char* kind_name(FileKind kind) {
 
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
                               const Warnings& warnings, Dosbox dosbox) {
-    // DOSBox's own files are a few kilobytes; this is room to spare. One
-    // byte more tells a file of exactly the limit from a longer one.
-    constexpr size_t kLimit = size_t{1} << 20;
-    static char text[kLimit + 1];
+    // One byte more tells a file of exactly the limit from a longer one.
+    static char text[kConfigSizeLimit + 1];
     static HostPath path;
     size_t size = 0;
     FileKind kind = FileKind::kRegular;
@@ -289,7 +288,7 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
         }
         return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
     }
-    if (size > kLimit) {
+    if (size > kConfigSizeLimit) {
         problem.clear().add("cannot read ").add(file).add(": larger than a DOSBox configuration");
         return ConfigRead::kRefused;
     }

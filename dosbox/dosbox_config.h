@@ -3,6 +3,8 @@
 #ifndef MKLAUNCH_DOSBOX_DOSBOX_CONFIG_H
 #define MKLAUNCH_DOSBOX_DOSBOX_CONFIG_H
 
+#include <stddef.h>
+
 #include <string_view>
 
 #include "dosbox/dosbox_drives.h"
@@ -30,6 +32,10 @@ enum class Dosbox { k074, kStaging, kX };
 // long to hold whole: a cut folder would be another one.
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
                          Text& problem, const Warnings& warnings, Dosbox dosbox = Dosbox::k074);
+
+// The largest configuration file read. DOSBox's own files are a few
+// kilobytes; this is room to spare.
+constexpr size_t kConfigSizeLimit = size_t{1} << 20;
 
 // What read_dosbox_config made of a file.
 enum class ConfigRead { kApplied, kMissing, kRefused };

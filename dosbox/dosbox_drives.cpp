@@ -7,6 +7,7 @@
 
 #include "host/host_path.h"
 #include "host/text.h"
+#include "pathsplit/dos_limits.h"
 
 namespace mklaunch {
 
@@ -16,7 +17,7 @@ Text& add_source(Text& message, const MountSource& source) {
 }
 
 const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
-    const auto index = static_cast<unsigned char>((letter | 0x20) - 'a');
+    const unsigned index = drive_number(letter);
     return index < kDriveCount ? &drives_[index] : nullptr;
 }
 
@@ -71,7 +72,7 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     }
     if (reason != nullptr) {
         problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
-        problem.add(static_cast<char>(letter & ~0x20)).add(": ").add(reason);
+        problem.add(drive_letter_upper(letter)).add(": ").add(reason);
         mounted.dir[0] = '\0';
         return false;
     }

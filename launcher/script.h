@@ -6,17 +6,10 @@
 #include <stddef.h>
 
 #include "launcher/text_buffer.h"
+#include "pathsplit/dos_limits.h"
 #include "pathsplit/path_split.h"
 
 namespace mklaunch {
-
-// DOS names its drives by the letters A to Z.
-constexpr unsigned kDriveCount = 26;
-
-// Whether c is a drive letter, in either case.
-constexpr bool is_drive_letter(char c) {
-    return static_cast<unsigned char>((c | 0x20) - 'a') < kDriveCount;
-}
 
 // Room for the current directory: 80 characters and the NUL.
 constexpr size_t kCurrentDirCapacity = 81;

@@ -2,16 +2,13 @@
 #ifndef MKLAUNCH_PATHSPLIT_PATH_SPLIT_H
 #define MKLAUNCH_PATHSPLIT_PATH_SPLIT_H
 
+#include "pathsplit/dos_limits.h"
+
 namespace mklaunch {
 
 // Only this many characters of a path, after its leading blanks, are
 // looked at; the rest is ignored.
 constexpr unsigned kSplitPathLimit = 80;
-
-// DOS takes both as the separator of a path's names.
-constexpr bool is_path_separator(char c) {
-    return c == '\\' || c == '/';
-}
 
 // The four components of a DOS path. Each is NUL-terminated and may be
 // empty; a longer component is cut to the size of its array.

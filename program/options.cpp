@@ -8,6 +8,7 @@
 #include "dosbox/dosbox_places.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "pathsplit/dos_limits.h"
 #include "program/message.h"
 
 namespace mklaunch {
@@ -48,7 +49,7 @@ bool add_mount(const char* value, Options& options) {
                                .text());
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
-        if ((options.mounts[i].letter | 0x20) == (value[0] | 0x20)) {
+        if (drive_number(options.mounts[i].letter) == drive_number(value[0])) {
             return usage_error(Text().add("a drive is mounted twice: ").add(value).text());
         }
     }

@@ -212,16 +212,15 @@ TEST_F(DosboxConfig, ReadsOnlyFiles) {
                   "cannot read " + path + ": " + each.name + ", not a DOSBox configuration file");
     }
 
-    constexpr size_t kLimit = size_t{1} << 20;
     const std::string line = "[autoexec]\nmount c " + dos_ + "\n";
     const std::string file = home_ + "/big.conf";
-    memory_host::add_file(file, line + std::string(kLimit - line.size(), '#'));
+    memory_host::add_file(file, line + std::string(kConfigSizeLimit - line.size(), '#'));
     DosboxDrives drives;
     Text problem;
     ASSERT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kApplied)
         << problem.text();
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
-    memory_host::add_file(file, line + std::string(kLimit - line.size() + 1, '#'));
+    memory_host::add_file(file, line + std::string(kConfigSizeLimit - line.size() + 1, '#'));
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kRefused);
     EXPECT_EQ(std::string(problem.text()),
               "cannot read " + file + ": larger than a DOSBox configuration");

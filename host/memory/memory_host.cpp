@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/path_names.h"
+#include "host/text.h"
 
 namespace mklaunch {
 namespace {
@@ -62,15 +63,11 @@ bool windows() {
     return the().kind == HostSystem::kWindows;
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool same_name(const std::string& a, const std::string& b) {
     if (!windows()) return a == b;
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
     }
     return true;
 }
