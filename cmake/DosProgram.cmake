@@ -39,17 +39,17 @@ function(add_dos_program target file)
     VERBATIM)
 endfunction()
 
-# Whether the compiler builds and links the real start-up code with these
-# flags alone, as the DOS programs are built. Sets <result> and, when not,
-# <reason> to the first line the compiler said.
-function(check_dos_compiler result reason)
+# Whether the compiler builds and links the real start-up code, <start>,
+# with these flags alone, as the DOS programs are built. Sets <result> and,
+# when not, <reason> to the first line the compiler said.
+function(check_dos_compiler result reason start)
   set(probe_dir ${PROJECT_BINARY_DIR}/probe)
   file(MAKE_DIRECTORY ${probe_dir})
   file(WRITE ${probe_dir}/probe.cpp
        "extern \"C\" [[noreturn]] void dos_main() { for (;;) {} }\n")
   execute_process(
     COMMAND ${CMAKE_CXX_COMPILER} ${DOS_LINK_OPTIONS} -o ${probe_dir}/PROBE.COM
-            ${dos_source}/main/dos/start.S ${probe_dir}/probe.cpp
+            ${start} ${probe_dir}/probe.cpp
     RESULT_VARIABLE failed
     OUTPUT_VARIABLE said
     ERROR_VARIABLE said)
