@@ -397,6 +397,26 @@ TEST(BuildSwitches, TakeThePackagersOwnSanitizerFlags) {
     EXPECT_NE(linked.out.find("libasan"), std::string::npos) << linked.out;
 }
 
+// MKLAUNCH_PORTABLE_POSIX builds the host program on POSIX's own calls, as
+// a system without Linux's gets it: none of Linux's is imported, and the
+// host suites pass on them.
+TEST(BuildSwitches, BuildTheHostOnPosixCallsAlone) {
+    const ScratchDir scratch;
+    const std::string build = scratch.path() + "/build";
+    ASSERT_TRUE(build_tree(MKLAUNCH_SOURCE_DIR, build,
+                           {"-DMKLAUNCH_PORTABLE_POSIX=ON", "-DMKLAUNCH_DOS=OFF",
+                            "-DMKLAUNCH_WINDOWS=OFF", "-DMKLAUNCH_DISTCHECK=OFF"},
+                           {}, ""));
+    const ProgramResult imported =
+        run_program({"sh", "-c", "nm -D \"$0\"", build + "/mklaunch"}, ".");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    for (const char* linux_only : {" getdents64", " renameat2"}) {
+        EXPECT_EQ(imported.out.find(linux_only), std::string::npos) << linux_only;
+    }
+    EXPECT_NE(imported.out.find(" readdir"), std::string::npos) << imported.out;
+    expect_tests_pass(build, scratch.path());
+}
+
 // Where the DOS compiler (MKLAUNCH_DOS_CXX) cannot build the DOS programs
 // (it is not there, is a g++ for another processor, or lacks a DOS flag),
 // they are left out and configure says why; the host program is still

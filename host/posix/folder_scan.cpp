@@ -18,6 +18,8 @@ int open_folder(const char* folder) {
 
 }  // namespace
 
+#ifdef MKLAUNCH_HAVE_GETDENTS64
+
 // The buffer is the system's to fill.
 // cppcheck-suppress uninitMemberVar
 FolderScan::FolderScan(const char* folder)  // NOLINT(cppcoreguidelines-pro-type-member-init)
@@ -48,5 +50,42 @@ const char* FolderScan::next() {
     }
     return nullptr;
 }
+
+#else
+
+FolderScan::FolderScan(const char* folder) : fd_(open_folder(folder)) {
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    dir_ = fdopendir(fd_);
+    if (dir_ == nullptr) {
+        error_ = errno;
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+FolderScan::~FolderScan() {
+    // closedir closes the descriptor it was opened on.
+    if (dir_ != nullptr) closedir(dir_);
+}
+
+const char* FolderScan::next() {
+    while (dir_ != nullptr) {
+        // readdir tells its end from a failure only by errno.
+        errno = 0;
+        const dirent* entry = readdir(dir_);
+        if (entry == nullptr) {
+            error_ = errno;
+            return nullptr;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return name;
+    }
+    return nullptr;
+}
+
+#endif
 
 }  // namespace mklaunch

@@ -1,9 +1,12 @@
-// The names in a host folder, read straight from the system into a buffer
-// of its own: no allocation, so a run that lists a folder or two starts no
-// memory allocator.
+// The names in a host folder. With Linux's getdents64 (where configure
+// found it: MKLAUNCH_HAVE_GETDENTS64) they are read straight from the
+// system into a buffer of its own: no allocation, so a run that lists a
+// folder or two starts no memory allocator. Elsewhere POSIX's readdir
+// reads them.
 #ifndef MKLAUNCH_HOST_POSIX_FOLDER_SCAN_H
 #define MKLAUNCH_HOST_POSIX_FOLDER_SCAN_H
 
+#include <dirent.h>
 #include <stddef.h>
 
 namespace mklaunch {
@@ -28,9 +31,13 @@ public:
 private:
     int fd_;
     int error_ = 0;
+#ifdef MKLAUNCH_HAVE_GETDENTS64
     size_t filled_ = 0;  // bytes of entries in buffer_
     size_t at_ = 0;      // where the next entry starts
     alignas(8) char buffer_[8192];
+#else
+    DIR* dir_ = nullptr;
+#endif
 };
 
 }  // namespace mklaunch

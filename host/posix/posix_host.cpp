@@ -1,6 +1,7 @@
-// The host operations on Linux and other POSIX systems: paths are the
-// system's own, '/'-separated from the root, and names match byte for
-// byte.
+// The host operations on POSIX systems: paths are the system's own,
+// '/'-separated from the root, and names match byte for byte. Linux's
+// renameat2 is used where configure found it (MKLAUNCH_HAVE_RENAMEAT2),
+// else POSIX's renameat alone.
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -406,6 +407,23 @@ bool close_file(File& file, int& error) {
     return close(fd) == 0 || failed(error);
 }
 
+namespace {
+
+// Exchanges the names a and b in the folder dir in one step; false where
+// the system or its file system cannot.
+bool exchange_names(int dir, const char* a, const char* b) {
+#ifdef MKLAUNCH_HAVE_RENAMEAT2
+    return renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0;
+#else
+    static_cast<void>(dir);
+    static_cast<void>(a);
+    static_cast<void>(b);
+    return false;
+#endif
+}
+
+}  // namespace
+
 // Over an old file the two names are exchanged and the old file then
 // removed: a rename over an existing file makes ext4 force the new one's
 // blocks to disk first, which costs more than the rest of a run. Where the
@@ -415,7 +433,7 @@ bool replace_in(const Folder& folder, const char* from, const char* to, bool rep
                 const char*& left_aside, int& error) {
     const int dir = descriptor(folder);
     left_aside = nullptr;
-    if (replaces && renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
+    if (replaces && exchange_names(dir, from, to)) {
         if (unlinkat(dir, from, 0) != 0) {
             error = errno;
             left_aside = from;
