@@ -105,7 +105,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     if (drive.kind != DosboxDrives::Kind::kFolder) return true;
     if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
     static HostPath folder;  // the host folder reached so far
-    copy_path(folder, drive.dir);
+    copy_path(folder, drive.folder);
     const size_t root = std::strlen(folder);
     static Text dos;  // the same in DOS
     dos.clear().add(letter).add(":\\");
@@ -149,7 +149,7 @@ bool mounts_a_root(const DosboxDrives& drives) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const DosboxDrives::Drive& drive = *drives.drive(letter);
         if (drive.kind == DosboxDrives::Kind::kFolder &&
-            drive.length + 1 == host::root_length(drive.dir)) {
+            drive.length + 1 == host::root_length(drive.folder)) {
             return true;
         }
     }
@@ -165,7 +165,7 @@ bool exists_in_dos(const DosboxDrives& drives, const char* path) {
     if (!copy_path(names, path + 2)) return false;
     std::replace(names, names + std::strlen(names), '\\', '/');
     static HostPath host_path;
-    copy_path(host_path, drive->dir);
+    copy_path(host_path, drive->folder);
     return append_names(host_path, names) && host::kind_of(host_path, true) != FileKind::kMissing;
 }
 
@@ -215,7 +215,7 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
     }
     // DOSBox would open another folder for a name that differs only in case.
     static HostPath folder;
-    copy_path(folder, drives.drive(here.drive)->dir);
+    copy_path(folder, drives.drive(here.drive)->folder);
     return each_name(here.path, [&](std::string_view name) {
         bool entered = false;
         if (!look_up(folder, name, entered, problem)) return false;

@@ -127,7 +127,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         // The newer builds then write the drive's new and changed files into
         // the overlay folder and show those copies over the folder's own.
         drives.mount_unusable(
-            letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.dir : dir, source,
+            letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.folder : dir, source,
             "it has an overlay, whose copies DOSBox shows over the folder's own "
             "files, so a script written in the folder could be hidden",
             true);

@@ -65,29 +65,29 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     const char* folder = expand_home(dir, expanded, reason);
     // The drive is written in place: on a failure it is made unusable, or
     // the run refused, either way.
-    Drive& mounted = take(letter, Kind::kNone, source);
-    if (folder != nullptr) reason = resolve_folder(folder, mounted.dir);
-    if (reason == nullptr && folder != nullptr && !logical_path(folder, mounted.logical, problem)) {
+    Drive& mounted = reset_drive(letter, Kind::kNone, source);
+    if (folder != nullptr) reason = resolve_folder(folder, mounted.folder);
+    if (reason == nullptr && folder != nullptr && !logical_path(folder, mounted.written, problem)) {
         reason = host::error_text(host::error_for(Condition::kNameTooLong));
     }
     if (reason != nullptr) {
         problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
         problem.add(drive_letter_upper(letter)).add(": ").add(reason);
-        mounted.dir[0] = '\0';
+        mounted.folder[0] = '\0';
         return false;
     }
-    take(letter, Kind::kFolder, source);
-    mounted.length = folder_length(mounted.dir);
-    mounted.logical_length = folder_length(mounted.logical);
+    reset_drive(letter, Kind::kFolder, source);
+    mounted.length = folder_length(mounted.folder);
+    mounted.written_length = folder_length(mounted.written);
     return true;
 }
 
-DosboxDrives::Drive& DosboxDrives::take(char letter, Kind kind, const MountSource& source) {
+DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const MountSource& source) {
     const auto index = static_cast<size_t>(drive(letter) - drives_);
     Drive& taken = drives_[index];
     taken.kind = kind;
     taken.length = 0;
-    taken.logical_length = 0;
+    taken.written_length = 0;
     taken.source = source;
     taken.reason[0] = '\0';
     taken.in_dosbox = false;
@@ -100,7 +100,7 @@ DosboxDrives::Drive& DosboxDrives::take(char letter, Kind kind, const MountSourc
 }
 
 void DosboxDrives::mount_image(char letter, const MountSource& source) {
-    take(letter, Kind::kImage, source).dir[0] = '\0';
+    reset_drive(letter, Kind::kImage, source).folder[0] = '\0';
 }
 
 void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
@@ -110,10 +110,11 @@ void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSourc
     // and a reason is one of ours.
     static Text folder;
     folder.clear().add(dir);
-    Drive& unusable = take(letter, Kind::kUnusable, source);
-    const size_t kept = std::min(folder.size(), sizeof unusable.dir - 1);
-    std::memcpy(unusable.dir, folder.text(), kept);
-    unusable.dir[kept] = '\0';
+    Drive& unusable = reset_drive(letter, Kind::kUnusable, source);
+    const size_t kept = std::min(folder.size(), sizeof unusable.written - 1);
+    unusable.folder[0] = '\0';
+    std::memcpy(unusable.written, folder.text(), kept);
+    unusable.written[kept] = '\0';
     const size_t reason_length = std::min(std::strlen(reason), sizeof unusable.reason - 1);
     std::memcpy(unusable.reason, reason, reason_length);
     unusable.reason[reason_length] = '\0';
@@ -121,7 +122,7 @@ void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSourc
 }
 
 void DosboxDrives::unmount(char letter) {
-    take(letter, Kind::kNone, {});
+    reset_drive(letter, Kind::kNone, {});
 }
 
 void DosboxDrives::clear() {
@@ -149,8 +150,8 @@ bool DosboxDrives::holds(const char* host_path) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& each = drives_[i];
-        if (folder_holds(each.logical, each.logical_length, path) ||
-            folder_holds(each.dir, each.length, path)) {
+        if (folder_holds(each.written, each.written_length, path) ||
+            folder_holds(each.folder, each.length, path)) {
             return true;
         }
     }
@@ -165,8 +166,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem)
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& candidate = drives_[i];
         for (const auto& [folder, length] :
-             {std::pair<const char*, size_t>{candidate.logical, candidate.logical_length},
-              {candidate.dir, candidate.length}}) {
+             {std::pair<const char*, size_t>{candidate.written, candidate.written_length},
+              {candidate.folder, candidate.length}}) {
             if (folder_holds(folder, length, path) && (letter == '\0' || length > deepest)) {
                 deepest = length;
                 letter = static_cast<char>('A' + i);

@@ -40,10 +40,14 @@ public:
 
     struct Drive {
         Kind kind = Kind::kNone;
-        char dir[kHostPathMax] = {};      // the physical folder, or the folder as written
-        size_t length = 0;                // of a physical folder (folder_length)
-        char logical[kHostPathMax] = {};  // a folder as written, absolute, links kept
-        size_t logical_length = 0;
+        // A mounted folder: its physical form, and its length (folder_length).
+        char folder[kHostPathMax] = {};
+        size_t length = 0;
+        // The folder as it was written: for a mounted one, made absolute
+        // with its links kept, and its length; for an unusable one, as its
+        // line or -m gave it.
+        char written[kHostPathMax] = {};
+        size_t written_length = 0;
         MountSource source;
         char reason[200] = {};   // why an unusable drive cannot be used
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
@@ -75,13 +79,13 @@ public:
     // a letter.
     [[nodiscard]] const Drive* drive(char letter) const;
 
-    // Where host_path (absolute, in the one form) lies in DOS: below the deepest usable mount
-    // that holds it, its logical folder or its physical one, every name one
-    // that check_dos_name takes.
+    // Where host_path (absolute, in the one form) lies in DOS: below the
+    // deepest usable mount that holds it, by its folder as written or its
+    // physical form, every name one that check_dos_name takes.
     bool locate(const char* host_path, DosPlace& place, Text& problem) const;
 
-    // Whether host_path (absolute) lies below a usable mount's folder,
-    // logical or physical, whatever its names.
+    // Whether host_path (absolute) lies below a usable mount's folder, as
+    // written or physical, whatever its names.
     [[nodiscard]] bool holds(const char* host_path) const;
 
     // Adds to problem each unusable drive with its reason, for a refusal
@@ -97,7 +101,7 @@ private:
 
     // The drive of letter, made kind with its small fields reset; its
     // folders are left for the caller to fill.
-    Drive& take(char letter, Kind kind, const MountSource& source);
+    Drive& reset_drive(char letter, Kind kind, const MountSource& source);
 
     // Each drive is large, for its folders: the loops over the drives go by
     // in_use_, so that they touch only the mounted ones.

@@ -47,7 +47,7 @@ enum class FileKind {
 };
 
 // Conditions the program names in its own words, with the system's text.
-enum class Condition { kNameTooLong, kNotAFolder, kIsAFolder, kDenied, kChanged, kFull };
+enum class Condition { kNameTooLong, kNotAFolder, kIsAFolder, kDenied, kChanged };
 
 enum class Stream { kOutput, kError };
 

@@ -113,7 +113,9 @@ int show_mounts(const DosboxDrives& drives) {
         if (drive.kind == Kind::kNone) continue;
         const char drive_name[] = {letter, ':', ' ', '\0'};
         put(drive_name);
-        put(drive.kind == Kind::kImage ? "(a disk image)" : drive.dir);
+        put(drive.kind == Kind::kImage      ? "(a disk image)"
+            : drive.kind == Kind::kUnusable ? drive.written
+                                            : drive.folder);
         put("  from ");
         // Where it was named: "FILE:LINE", or "-m".
         Text line;
@@ -190,9 +192,9 @@ int run_program(int argc, char** argv) {
         options.output != nullptr &&
         (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
     if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
-    ScriptOutput os(here.drive, here.path, options.output, to_stdout, target);
-    if (warning.size() > 0) os.warn_when_written(warning.text());
-    return run(os, target);
+    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target);
+    if (warning.size() > 0) script_output.warn_when_written(warning.text());
+    return run(script_output, target);
 }
 
 }  // namespace mklaunch

@@ -115,7 +115,7 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     set_up(HostSystem::kWindows, "C:/", "c:\\DOS");
     EXPECT_EQ(here_.drive, 'C');
     EXPECT_STREQ(here_.path, "MENU");
-    EXPECT_STREQ(drives_.drive('C')->dir, "C:/dos");
+    EXPECT_STREQ(drives_.drive('C')->folder, "C:/dos");
     const std::pair<const char*, std::string> cases[] = {
         {"..\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
         {"C:\\DOS\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
@@ -137,7 +137,7 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     // A UNC folder is a drive as a drive letter's is.
     memory_host::add_file("//server/share/dos/ART/X.ANS", "");
     ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {}, problem_)) << problem_.text();
-    EXPECT_STREQ(drives_.drive('E')->dir, "//server/share/dos");
+    EXPECT_STREQ(drives_.drive('E')->folder, "//server/share/dos");
     EXPECT_EQ(dos_path("\\\\SERVER\\share\\dos\\ART\\X.ANS"), "E:\\ART\\X.ANS");
     // A mount of the drive's root holds every folder of it.
     ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();

@@ -22,7 +22,8 @@ std::string described(const DosboxDrives& drives) {
         text += std::string(1, letter) + "=";
         if (drive.kind == DosboxDrives::Kind::kImage) text += "image";
         if (drive.kind == DosboxDrives::Kind::kUnusable) text += "unusable:";
-        if (drive.kind != DosboxDrives::Kind::kImage) text += drive.dir;
+        if (drive.kind == DosboxDrives::Kind::kUnusable) text += drive.written;
+        if (drive.kind == DosboxDrives::Kind::kFolder) text += drive.folder;
         text += "@" + std::to_string(drive.source.line);
     }
     return text;
@@ -63,7 +64,7 @@ TEST_F(DosboxConfig, ReadsTheLinesAsDosboxDoes) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             const DosboxDrives::Drive& drive = *drives.drive(letter);
             if (drive.kind != DosboxDrives::Kind::kFolder) continue;
-            const std::string folder = drive.dir;
+            const std::string folder = drive.folder;
             const std::string name = folder.substr(folder.rfind('/') + 1);
             if (!mounted.empty()) mounted += ' ';
             mounted += std::string(1, letter) + "=" + (name == "S S" ? "S" : name);

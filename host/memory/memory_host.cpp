@@ -20,13 +20,10 @@ enum Error : int {
     kNameTooLong,
     kDenied,
     kChanged,
-    kFull,
-    kExists,
 };
 constexpr const char* kErrorTexts[] = {
     "no such file or folder", "not a folder", "a folder",      "too many links on the way",
-    "name too long",          "not allowed",  "changed since", "no room left",
-    "already there",
+    "name too long",          "not allowed",  "changed since",
 };
 
 struct Node {
@@ -54,13 +51,13 @@ struct System {
     std::vector<std::string> open_files;
 };
 
-System& the() {
+System& machine() {
     static System system;
     return system;
 }
 
 bool windows() {
-    return the().kind == HostSystem::kWindows;
+    return machine().kind == HostSystem::kWindows;
 }
 
 bool same_name(const std::string& a, const std::string& b) {
@@ -85,9 +82,9 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 // The node at path as stored, matching its names in any case on Windows.
 std::map<std::string, Node>::iterator find_node(const std::string& path) {
-    auto found = the().nodes.find(path);
-    if (found != the().nodes.end() || !windows()) return found;
-    return std::find_if(the().nodes.begin(), the().nodes.end(),
+    auto found = machine().nodes.find(path);
+    if (found != machine().nodes.end() || !windows()) return found;
+    return std::find_if(machine().nodes.begin(), machine().nodes.end(),
                         [&path](const auto& node) { return same_name(node.first, path); });
 }
 
@@ -116,7 +113,7 @@ bool resolve(const std::string& path, bool follow_last, std::string& out, int& e
     }
     const size_t root = host::root_length(path.c_str());
     std::string now = path.substr(0, root);
-    if (find_node(now) == the().nodes.end()) {
+    if (find_node(now) == machine().nodes.end()) {
         error = kNoEntry;
         return false;
     }
@@ -133,7 +130,7 @@ bool resolve(const std::string& path, bool follow_last, std::string& out, int& e
             continue;
         }
         const auto node = find_node(joined(now, name));
-        if (node == the().nodes.end()) {
+        if (node == machine().nodes.end()) {
             error = kNoEntry;
             return false;
         }
@@ -153,16 +150,16 @@ bool resolve(const std::string& path, bool follow_last, std::string& out, int& e
 
 void add(const std::string& path, const Node& node) {
     // The folders on the way, from the nearest up to one that is there.
-    for (std::string folder = parent_of(path); find_node(folder) == the().nodes.end();
+    for (std::string folder = parent_of(path); find_node(folder) == machine().nodes.end();
          folder = parent_of(folder)) {
-        the().nodes[folder] = Node{};
+        machine().nodes[folder] = Node{};
     }
     // On Windows a name of another case is the same file: it goes.
     const auto same = find_node(path);
-    if (same != the().nodes.end()) the().nodes.erase(same);
+    if (same != machine().nodes.end()) machine().nodes.erase(same);
     Node numbered = node;
-    numbered.number = the().next_number++;
-    the().nodes[path] = numbered;
+    numbered.number = machine().next_number++;
+    machine().nodes[path] = numbered;
 }
 
 }  // namespace
@@ -170,12 +167,12 @@ void add(const std::string& path, const Node& node) {
 namespace memory_host {
 
 void reset(HostSystem system) {
-    the() = System{};
-    the().kind = system;
+    machine() = System{};
+    machine().kind = system;
     const std::string root = system == HostSystem::kWindows ? "C:/" : "/";
-    the().nodes[root] = Node{};
-    the().logical_working = root;
-    the().physical_working = root;
+    machine().nodes[root] = Node{};
+    machine().logical_working = root;
+    machine().physical_working = root;
 }
 
 void add_folder(const std::string& path) {
@@ -196,32 +193,32 @@ void add_node(const std::string& path, FileKind kind) {
 
 std::string file_text(const std::string& path) {
     const auto node = find_node(path);
-    return node == the().nodes.end() ? "(none)" : node->second.text;
+    return node == machine().nodes.end() ? "(none)" : node->second.text;
 }
 
 void set_working_folder(const std::string& logical, const std::string& physical) {
-    the().logical_working = logical;
-    the().physical_working = physical;
+    machine().logical_working = logical;
+    machine().physical_working = physical;
 }
 
 void set_home(const std::string& home) {
-    the().home = home;
+    machine().home = home;
 }
 
 void set_user_home(const std::string& user, const std::string& home) {
-    the().user_homes[user] = home;
+    machine().user_homes[user] = home;
 }
 
 void set_user_folder(UserFolder base, const std::string& folder) {
-    the().place_bases[base] = folder;
+    machine().place_bases[base] = folder;
 }
 
 std::string standard_output() {
-    return the().out;
+    return machine().out;
 }
 
 std::string standard_error() {
-    return the().err;
+    return machine().err;
 }
 
 }  // namespace memory_host
@@ -229,7 +226,7 @@ std::string standard_error() {
 namespace host {
 
 HostSystem system() {
-    return the().kind;
+    return machine().kind;
 }
 
 bool ignores_case() {
@@ -266,8 +263,6 @@ int error_for(Condition condition) {
             return kDenied;
         case Condition::kChanged:
             return kChanged;
-        case Condition::kFull:
-            return kFull;
     }
     return kNoEntry;
 }
@@ -279,7 +274,7 @@ const char* error_text(int error) {
 
 bool working_folder(bool logical, HostPath& out, int& error) {
     error = 0;
-    return copy_path(out, logical ? the().logical_working : the().physical_working);
+    return copy_path(out, logical ? machine().logical_working : machine().physical_working);
 }
 
 bool absolute_path(const char* typed, bool logical, HostPath& out, int& error) {
@@ -287,7 +282,7 @@ bool absolute_path(const char* typed, bool logical, HostPath& out, int& error) {
     std::string path = typed;
     if (windows()) std::replace(path.begin(), path.end(), '\\', '/');
     if (root_length(path.c_str()) == 0) {
-        path = joined(logical ? the().logical_working : the().physical_working, path);
+        path = joined(logical ? machine().logical_working : machine().physical_working, path);
     }
     return copy_path(out, path);
 }
@@ -321,7 +316,7 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
         error = kNotAFolder;
         return false;
     }
-    for (const auto& [path, node] : the().nodes) {
+    for (const auto& [path, node] : machine().nodes) {
         if (path == resolved || parent_of(path) != resolved) continue;
         const std::string name = path.substr(path.rfind('/') + 1);
         if (!visit(context, name.c_str())) break;
@@ -347,23 +342,23 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
 }
 
 const char* user_folder(UserFolder base) {
-    const auto found = the().place_bases.find(base);
-    return found == the().place_bases.end() ? nullptr : found->second.c_str();
+    const auto found = machine().place_bases.find(base);
+    return found == machine().place_bases.end() ? nullptr : found->second.c_str();
 }
 
 const char* home_folder(const char*& why) {
     why = "this system has no home folder";
-    return the().home.empty() ? nullptr : the().home.c_str();
+    return machine().home.empty() ? nullptr : machine().home.c_str();
 }
 
 const char* home_of_user(const char* name, size_t length, const char*& why) {
     why = "there is no such user";
-    const auto found = the().user_homes.find(std::string(name, length));
-    return found == the().user_homes.end() ? nullptr : found->second.c_str();
+    const auto found = machine().user_homes.find(std::string(name, length));
+    return found == machine().user_homes.end() ? nullptr : found->second.c_str();
 }
 
 bool write_stream(Stream stream, const char* bytes, size_t count) {
-    (stream == Stream::kOutput ? the().out : the().err).append(bytes, count);
+    (stream == Stream::kOutput ? machine().out : machine().err).append(bytes, count);
     return true;
 }
 
@@ -375,12 +370,12 @@ namespace {
 
 // The file a handle stands for, open to write.
 std::string& open_file(const File& file) {
-    return the().open_files.at(static_cast<size_t>(file.handle) - 1);
+    return machine().open_files.at(static_cast<size_t>(file.handle) - 1);
 }
 
 File opened(const std::string& path) {
-    the().open_files.push_back(path);
-    return File{static_cast<intptr_t>(the().open_files.size()), false};
+    machine().open_files.push_back(path);
+    return File{static_cast<intptr_t>(machine().open_files.size()), false};
 }
 
 }  // namespace
@@ -407,7 +402,7 @@ void close_folder(Folder& folder) {
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& /*error*/) {
     status = FileStatus{};
     const auto node = find_node(joined(folder.path, name));
-    if (node == the().nodes.end()) return true;
+    if (node == machine().nodes.end()) return true;
     status.kind = node->second.kind;
     status.identity = FileIdentity{1, node->second.number};
     status.size = node->second.text.size();
@@ -417,7 +412,7 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 
 bool create_in(const Folder& folder, const char* prefix, const char* /*like*/, NewFile& file,
                int& error) {
-    const std::string name = prefix + std::to_string(++the().new_files);
+    const std::string name = prefix + std::to_string(++machine().new_files);
     if (name.size() >= sizeof file.name) {
         error = kNameTooLong;
         return false;
@@ -442,11 +437,11 @@ File standard_output() {
 
 bool write_file(const File& file, const char* bytes, size_t count, int& /*error*/) {
     if (file.is_standard_output) {
-        the().out.append(bytes, count);
+        machine().out.append(bytes, count);
         return true;
     }
     const auto node = find_node(open_file(file));
-    if (node != the().nodes.end() && node->second.kind == FileKind::kRegular) {
+    if (node != machine().nodes.end() && node->second.kind == FileKind::kRegular) {
         node->second.text.append(bytes, count);
     }
     return true;
@@ -461,23 +456,23 @@ bool replace_in(const Folder& folder, const char* from, const char* to, bool /*r
                 const char*& left_aside, int& error) {
     left_aside = nullptr;
     const auto moved = find_node(joined(folder.path, from));
-    if (moved == the().nodes.end()) {
+    if (moved == machine().nodes.end()) {
         error = kNoEntry;
         return false;
     }
     const Node node = moved->second;
-    the().nodes.erase(moved);
+    machine().nodes.erase(moved);
     // An old file of another case on Windows keeps its name.
     const auto old = find_node(joined(folder.path, to));
-    const std::string name = old != the().nodes.end() ? old->first : joined(folder.path, to);
-    the().nodes[name] = node;
+    const std::string name = old != machine().nodes.end() ? old->first : joined(folder.path, to);
+    machine().nodes[name] = node;
     return true;
 }
 
 void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
     const auto node = find_node(joined(folder.path, name));
-    if (node != the().nodes.end() && node->second.number == identity.number) {
-        the().nodes.erase(node);
+    if (node != machine().nodes.end() && node->second.number == identity.number) {
+        machine().nodes.erase(node);
     }
 }
 

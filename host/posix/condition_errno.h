@@ -20,8 +20,6 @@ constexpr int errno_for(Condition condition) {
             return EACCES;
         case Condition::kChanged:
             return EIO;
-        case Condition::kFull:
-            return ENOSPC;
     }
     return EINVAL;
 }

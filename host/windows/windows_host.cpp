@@ -73,8 +73,6 @@ int error_for(Condition condition) {
             return ERROR_ACCESS_DENIED;
         case Condition::kChanged:
             return ERROR_FILE_INVALID;
-        case Condition::kFull:
-            return ERROR_DISK_FULL;
     }
     return ERROR_INVALID_FUNCTION;
 }
