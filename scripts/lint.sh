@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the project code, in stages that may be named on the
 # command line (all of them by default, in this order):
+#   layers    each folder includes only the layers before it, and no
+#             operating system's header is included outside its own folder
 #   format    clang-format: no changes wanted
 #   tidy      clang-tidy with the checked-in .clang-tidy
 #   cppcheck
@@ -9,12 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stages=("$@")
-((${#stages[@]} > 0)) || stages=(format tidy cppcheck)
+((${#stages[@]} > 0)) || stages=(layers format tidy cppcheck)
 for stage in "${stages[@]}"; do
     case $stage in
-        format | tidy | cppcheck) ;;
+        layers | format | tidy | cppcheck) ;;
         *)
-            echo "lint.sh: no stage '$stage' (format, tidy, cppcheck)" >&2
+            echo "lint.sh: no stage '$stage' (layers, format, tidy, cppcheck)" >&2
             exit 2
             ;;
     esac
@@ -30,6 +32,54 @@ if [[ -f build/windows/compile_commands.json ]]; then
     mapfile -t -O "${#host_units[@]}" host_units < <(git ls-files 'tests/windows/windows_program_test.cpp')
 fi
 mapfile -t fuzz_units < <(git ls-files 'fuzz/*.cpp')
+
+# The layers, in order, each a folder (its own files, not its subfolders')
+# with the folders its files may include from: the core, the host
+# interface, the DOSBox model, the program's logic, the implementations
+# of each interface, each main.
+layer_rules=(
+    "pathsplit:pathsplit"
+    "launcher:pathsplit launcher"
+    "host:host"
+    "dosbox:pathsplit launcher host dosbox"
+    "program:pathsplit launcher host dosbox program version.h"
+    "launcher/dos:pathsplit launcher launcher/dos"
+    "launcher/memory:pathsplit launcher launcher/memory"
+    "host/posix:host host/posix"
+    "host/windows:host host/windows"
+    "host/memory:host host/memory"
+    "main/dos:pathsplit launcher launcher/dos main/dos version.h"
+    "main/posix:program main/posix"
+    "main/windows:program host/windows main/windows"
+)
+# The folders where an operating system's own headers may be included.
+system_folders="host/posix host/windows main/posix main/windows"
+system_headers='unistd\.h|fcntl\.h|dirent\.h|pwd\.h|signal\.h|limits\.h|time\.h|sys/.*|windows\.h|shlobj\.h|winbase\.h|io\.h'
+
+layers() {
+    echo "layers: ${#layer_rules[@]} folders"
+    local failed=0 rule folder allowed file included
+    for rule in "${layer_rules[@]}"; do
+        folder=${rule%%:*}
+        allowed=" ${rule#*:} "
+        for file in $(git ls-files "$folder/*.cpp" "$folder/*.h" | grep -v "^$folder/.*/"); do
+            while read -r included; do
+                local from=${included%/*}
+                [[ $included == */* ]] || from=$included
+                if [[ $allowed != *" $from "* ]]; then
+                    echo "$file includes $included, outside its layer" >&2
+                    failed=1
+                fi
+            done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$file")
+            if [[ " $system_folders " != *" $folder "* ]] &&
+                grep -En "^#include <($system_headers)>" "$file" >&2; then
+                echo "$file includes a system's header outside that system's folder" >&2
+                failed=1
+            fi
+        done
+    done
+    return "$failed"
+}
 
 format() {
     echo "clang-format: ${#sources[@]} files"
@@ -92,6 +142,7 @@ cppcheck_stage() {
 
 for stage in "${stages[@]}"; do
     case $stage in
+        layers) layers ;;
         format) format ;;
         tidy) tidy ;;
         cppcheck) cppcheck_stage ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: static analysis first (clang-format
-# before the build, clang-tidy and cppcheck once it is configured, so that
+# Builds everything and runs every test: static analysis first (the layers'
+# includes and clang-format before the build, clang-tidy and cppcheck once it is configured, so that
 # a slip shows in minutes); the unit, end-to-end and DOSBox suites; the
 # same suites under AddressSanitizer and UBSan; and each fuzz target for
 # FUZZ_SECONDS seconds (default 60).
@@ -13,8 +13,8 @@ extra_packages=(dosbox mtools g++-mingw-w64-x86-64 wine wine64 unzip groff-base 
 # Every test runs here: one whose program is missing fails rather than skips.
 cmake_options=(-DMKLAUNCH_REQUIRE_TEST_TOOLS=ON)
 before_configure() {
-    echo "== static analysis: format"
-    scripts/lint.sh format
+    echo "== static analysis: layers and format"
+    scripts/lint.sh layers format
 }
 before_build() {
     echo "== static analysis: clang-tidy and cppcheck"
