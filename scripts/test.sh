@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: static analysis first (the layers'
-# includes and clang-format before the build, clang-tidy and cppcheck once it is configured, so that
-# a slip shows in minutes); the unit, end-to-end and DOSBox suites; the
-# same suites under AddressSanitizer and UBSan; and each fuzz target for
-# FUZZ_SECONDS seconds (default 60).
+# includes and clang-format before the build, clang-tidy and cppcheck once
+# it is configured, so that a slip shows in minutes); the unit, end-to-end
+# and DOSBox suites; the same suites under AddressSanitizer and UBSan; and
+# each fuzz target for FUZZ_SECONDS seconds (default 60).
 # Beyond the build: DOSBox and mtools for the DOS tests, MinGW-w64 and Wine
 # for the Windows program and its tests, unzip for the release archives,
 # groff for the manual page, lintian and dpkg-dev (dpkg-shlibdeps) for the
