@@ -1,11 +1,12 @@
 // The host program's error paths, run through the real program built with
-// stand-ins for write, close and the renames that fail as each case orders
-// (MKLAUNCH_FAULTS; see tests/support/system_call_seam.cpp).
+// stand-ins for the system calls that read and write files, which fail as
+// each case orders (MKLAUNCH_FAULTS; see tests/support/system_call_seam.cpp).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/expected_output.h"
@@ -106,6 +107,68 @@ TEST_F(HostFaults, ChecksTheNewFileAfterTheClose) {
         unlink(stranger.c_str());
         unlink((stranger + "-moved").c_str());
         unlink(script_path_.c_str());
+    }
+}
+
+// A new file that cannot be made, or an old script whose status cannot be
+// read, fails the run before anything is written, with the system's
+// reason; an old script stays as it was.
+TEST_F(HostFaults, SaysWhyTheNewFileCannotBeMade) {
+    const struct {
+        const char* faults;
+        const char* reason;
+    } cases[] = {
+        {"openat=eacces", "Permission denied"},
+        {"fstatat=eio", "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        for (const bool old_script : {false, true}) {
+            SCOPED_TRACE(std::string(c.faults) + (old_script ? ", an old script" : ""));
+            if (old_script) write_file(script_path_, "old\r\n");
+            const ProgramResult result = run(c.faults);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err,
+                      std::string("mklaunch: cannot create PROCESS.BAT: ") + c.reason + "\n");
+            EXPECT_EQ(names_in(work_), old_script ? std::vector<std::string>{"PROCESS.BAT"}
+                                                  : std::vector<std::string>{});
+            if (old_script) {
+                EXPECT_EQ(read_file(script_path_), "old\r\n");
+            }
+            unlink(script_path_.c_str());
+        }
+    }
+}
+
+// Where the old script, exchanged for the new one, cannot then be removed,
+// the new script is in place and the run says where the old one is left.
+TEST_F(HostFaults, SaysWhereAnOldScriptIsLeft) {
+    write_file(script_path_, "old\r\n");
+    const ProgramResult result = run("unlinkat=eio");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(script_path_), script_);
+    const std::vector<std::string> names = names_in(work_);
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_EQ(names[1], "PROCESS.BAT");
+    EXPECT_EQ(read_file(work_ + "/" + names[0]), "old\r\n");
+    EXPECT_EQ(result.err, "mklaunch: warning: the old PROCESS.BAT is left as " + names[0] +
+                              ": Input/output error\n");
+}
+
+// A configuration that cannot be opened or read refuses the run with the
+// system's reason.
+TEST_F(HostFaults, SaysWhyAConfigurationCannotBeRead) {
+    const std::string config = scratch_.path() + "/dosbox.conf";
+    write_file(config, "[autoexec]\nmount c " + root_ + "\n");
+    for (const auto& [faults, reason] :
+         {std::pair<const char*, const char*>{"open=eacces", "Permission denied"},
+          {"read=eio", "Input/output error"}}) {
+        SCOPED_TRACE(faults);
+        const ProgramResult result =
+            run_program({MKLAUNCH_SEAMED, "--conf", config, "C:\\ART\\LOGO.ANS"}, work_,
+                        {"MKLAUNCH_FAULTS=" + std::string(faults)});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "mklaunch: cannot read " + config + ": " + reason + "\n");
+        EXPECT_EQ(names_in(work_), std::vector<std::string>{});
     }
 }
 

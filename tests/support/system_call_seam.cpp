@@ -1,24 +1,28 @@
-// Stand-ins for write, close, renameat and renameat2, linked into a test
-// build of the host program with -Wl,--wrap=write and so on, so that the
-// program's own error paths run against the real system.
+// Stand-ins for the system calls through which the POSIX host reads and
+// writes files: open, openat, read, getdents64, fstatat, write, close,
+// renameat, renameat2 and unlinkat, linked into a test build of the host
+// program with -Wl,--wrap=write and so on, so that the program's own error
+// paths run against the real system.
 //
 // MKLAUNCH_FAULTS orders what each call does, one word a call, for writes
 // to a file (descriptors from 3 on) and the closes of files written to,
 // writes to standard output (as "stdout"; standard input and error pass
-// through) and every rename:
+// through) and every call of the others:
 //   "write=eintr,short,enospc close=eio stdout=enospc renameat2=eio"
 // pass: the real call; zero: a write that writes nothing and returns 0;
-// short: a write of half the bytes; eintr, enospc, eio: fail with that
-// errno without doing anything (a close that fails with eio closes the
+// short: a write of half the bytes; eintr, enospc, eio, eacces: fail with
+// that errno without doing anything (a close that fails with eio closes the
 // descriptor first, as Linux does). Two more for a close: lose, which cuts
 // the file to half its length and reports success, as a file system that
 // loses buffered bytes at the close may; swap, which closes it and puts
 // another file in its name's place (the file it wrote moved to the name
 // with "-moved" after it), as another program may. Calls past a
 // list pass through.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -38,21 +42,33 @@ ssize_t __wrap_write(int fd, const void* bytes, size_t count);
 int __wrap_close(int fd);
 int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to);
 int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags);
+int __real_open(const char* path, int flags, ...);
+int __real_openat(int dir, const char* path, int flags, ...);
+ssize_t __real_read(int fd, void* bytes, size_t count);
+ssize_t __real_getdents64(int fd, void* entries, size_t size);
+int __real_fstatat(int dir, const char* path, struct stat* status, int flags);
+int __real_unlinkat(int dir, const char* path, int flags);
+int __wrap_open(const char* path, int flags, ...);
+int __wrap_openat(int dir, const char* path, int flags, ...);
+ssize_t __wrap_read(int fd, void* bytes, size_t count);
+ssize_t __wrap_getdents64(int fd, void* entries, size_t size);
+int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags);
+int __wrap_unlinkat(int dir, const char* path, int flags);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
-enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kLose, kSwap };
+enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kEacces, kLose, kSwap };
 
 // The fault a word of MKLAUNCH_FAULTS names.
 Fault fault_named(const char* word, size_t length) {
     const struct {
         const char* name;
         Fault fault;
-    } kNames[] = {{"pass", Fault::kPass},   {"zero", Fault::kZero},     {"short", Fault::kShort},
-                  {"eintr", Fault::kEintr}, {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
-                  {"lose", Fault::kLose},   {"swap", Fault::kSwap}};
+    } kNames[] = {{"pass", Fault::kPass},     {"zero", Fault::kZero},     {"short", Fault::kShort},
+                  {"eintr", Fault::kEintr},   {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
+                  {"eacces", Fault::kEacces}, {"lose", Fault::kLose},     {"swap", Fault::kSwap}};
     for (const auto& named : kNames) {
         if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
             return named.fault;
@@ -74,7 +90,9 @@ const char* faults_of(const char* faults, const char* function) {
 
 // The action for the next call of function.
 Fault next_fault(const char* function) {
-    static const char* const kFunctions[] = {"write", "close", "stdout", "renameat", "renameat2"};
+    static const char* const kFunctions[] = {"write",      "close",   "stdout",  "renameat",
+                                             "renameat2",  "open",    "openat",  "read",
+                                             "getdents64", "fstatat", "unlinkat"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -104,6 +122,9 @@ bool fails(Fault fault) {
             return true;
         case Fault::kEio:
             errno = EIO;
+            return true;
+        case Fault::kEacces:
+            errno = EACCES;
             return true;
         default:
             return false;
@@ -184,4 +205,43 @@ int __wrap_renameat(int from_dir, const char* from, int to_dir, const char* to) 
 int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
     return fails(next_fault("renameat2")) ? -1
                                           : __real_renameat2(from_dir, from, to_dir, to, flags);
+}
+
+// An open or openat that creates has a mode after its flags.
+int __wrap_open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, int));
+        va_end(rest);
+    }
+    return fails(next_fault("open")) ? -1 : __real_open(path, flags, mode);
+}
+
+int __wrap_openat(int dir, const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = static_cast<mode_t>(va_arg(rest, int));
+        va_end(rest);
+    }
+    return fails(next_fault("openat")) ? -1 : __real_openat(dir, path, flags, mode);
+}
+
+ssize_t __wrap_read(int fd, void* bytes, size_t count) {
+    return fails(next_fault("read")) ? -1 : __real_read(fd, bytes, count);
+}
+
+ssize_t __wrap_getdents64(int fd, void* entries, size_t size) {
+    return fails(next_fault("getdents64")) ? -1 : __real_getdents64(fd, entries, size);
+}
+
+int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags) {
+    return fails(next_fault("fstatat")) ? -1 : __real_fstatat(dir, path, status, flags);
+}
+
+int __wrap_unlinkat(int dir, const char* path, int flags) {
+    return fails(next_fault("unlinkat")) ? -1 : __real_unlinkat(dir, path, flags);
 }
