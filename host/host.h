@@ -149,7 +149,7 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
 
 // One of the user's folders for programs' own files; null when the system
 // has none, or none that is absolute.
-const char* user_folder(UserFolder folder);
+const char* user_folder(UserFolder base);
 
 // The user's home folder, for "~", and that of the user named by the
 // length bytes of name, for "~user"; null, with why set, when there is

@@ -12,8 +12,7 @@ namespace mklaunch {
 // own check gives it: the first character that would change what a batch
 // line does and the name that holds it, a drive that is not a letter, a
 // network name or the directory "-".
-void explain_refusal(const char* target, char drive_letter, const char* current_dir,
-                     Text& message);
+void explain_refusal(const char* target, char drive_letter, const char* current_dir, Text& message);
 
 }  // namespace mklaunch
 

@@ -30,7 +30,7 @@ public:
     bool current_directory(char* dir, size_t capacity);
     bool create_file(const char* name);
     bool write_file(const char* bytes, size_t count);
-    bool empty_file();
+    static bool empty_file();
     bool close_file();
     bool file_has_length(const char* name, size_t length);
     bool put_in_place(const char* name);

@@ -21,8 +21,8 @@ std::string described(const DosboxDrives& drives) {
         if (!text.empty()) text += ' ';
         text += std::string(1, letter) + "=";
         if (drive.kind == DosboxDrives::Kind::kImage) text += "image";
-        if (drive.kind == DosboxDrives::Kind::kUnusable) text += "unusable:";
-        if (drive.kind == DosboxDrives::Kind::kUnusable) text += drive.written;
+        if (drive.kind == DosboxDrives::Kind::kUnusable)
+            text += "unusable:" + std::string(drive.written);
         if (drive.kind == DosboxDrives::Kind::kFolder) text += drive.folder;
         text += "@" + std::to_string(drive.source.line);
     }

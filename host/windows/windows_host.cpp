@@ -441,7 +441,8 @@ intptr_t number_of(HANDLE handle) {
 // The wide path of name in folder.
 bool wide_path_in(const Folder& folder, const char* name, WidePath& out) {
     static HostPath path;
-    return copy_path(path, folder.path) && append_name(path, name) && wide_path(path, out);
+    return copy_path(path, folder.path) && append_name(path, name) &&
+           wide_path(path, out) != nullptr;
 }
 
 // A new name: prefix and eight hexadecimal digits of number.

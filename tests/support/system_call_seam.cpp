@@ -24,7 +24,7 @@
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
-#include <stdio.h>
+#include <stdio.h>  // rename
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -166,17 +166,30 @@ constexpr char kSwappedIn[] = "another program's file\n";
 // is moved to the name with "-moved" after it, so that the other file
 // cannot be given its inode number.
 int close_and_swap(int fd) {
-    char link[32];
-    char path[PATH_MAX];
-    char moved[PATH_MAX + 8];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, path, sizeof path - 1);
+    // "/proc/self/fd/N" names the file fd is open on.
+    char fd_link[32] = "/proc/self/fd/";
+    size_t end = strlen(fd_link);
+    char digits[12];
+    size_t count = 0;
+    for (auto number = static_cast<unsigned>(fd); count == 0 || number != 0; number /= 10) {
+        digits[count++] = static_cast<char>('0' + number % 10);
+    }
+    while (count > 0) fd_link[end++] = digits[--count];
+    fd_link[end] = '\0';
+    char target[PATH_MAX];
+    const ssize_t length = readlink(fd_link, target, sizeof target - 1);
     if (length <= 0) abort();  // the test cannot do what it ordered
-    path[length] = '\0';
-    snprintf(moved, sizeof moved, "%s-moved", path);
+    target[length] = '\0';
+    constexpr char kMoved[] = "-moved";
+    char moved[PATH_MAX + sizeof kMoved];
+    memcpy(moved, target, static_cast<size_t>(length));
+    memcpy(moved + length, kMoved, sizeof kMoved);
     const int closed = __real_close(fd);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
-    const int other = rename(path, moved) == 0 ? open(path, O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
+    const int other =
+        rename(target, moved) == 0
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
+            ? __real_open(target, O_WRONLY | O_CREAT | O_EXCL, 0644)
+            : -1;
     if (other < 0 || __real_write(other, kSwappedIn, sizeof kSwappedIn - 1) < 0) abort();
     __real_close(other);
     return closed;
@@ -207,7 +220,9 @@ int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to,
                                           : __real_renameat2(from_dir, from, to_dir, to, flags);
 }
 
-// An open or openat that creates has a mode after its flags.
+// An open or openat that creates has a mode after its flags, which these
+// stand-ins for C's variadic calls take as the real ones do.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-vararg)
 int __wrap_open(const char* path, int flags, ...) {
     mode_t mode = 0;
     if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
@@ -229,6 +244,7 @@ int __wrap_openat(int dir, const char* path, int flags, ...) {
     }
     return fails(next_fault("openat")) ? -1 : __real_openat(dir, path, flags, mode);
 }
+// NOLINTEND(cppcoreguidelines-pro-type-vararg)
 
 ssize_t __wrap_read(int fd, void* bytes, size_t count) {
     return fails(next_fault("read")) ? -1 : __real_read(fd, bytes, count);
