@@ -37,8 +37,8 @@
 //   bool put_in_place(const char* name);
 //       Gives the written, closed and checked file the script's name, for a
 //       platform that writes it aside so that the name holds the whole
-//       script or the old one, never a part (the host); a platform that
-//       writes it in place has it there already. False when it cannot.
+//       script or the old one, never a part; a platform that writes it in
+//       place has it there already. False when it cannot.
 //   void remove_file(const char* name);
 //       Deletes the named file; used to take back an incomplete one.
 //   bool stdout_is_console();

@@ -84,11 +84,11 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
 
     // A partial script would run some of its lines. It is emptied before it
     // is removed, so that a removal that fails leaves a file that runs
-    // nothing. A failed close, or a host that lost bytes at the close, may
-    // have left any part of it, so the file is opened once more to be
+    // nothing. A failed close, or a system that lost bytes at the close,
+    // may have left any part of it, so the file is opened once more to be
     // emptied; only a failed write with a good close emptied it already. A
-    // platform that writes the script aside has nothing under its name to
-    // empty, and declines that second create.
+    // platform whose file takes the script's name only in put_in_place has
+    // nothing under that name to empty, and declines that second create.
     console.report(Failure::kCannotWrite);
     if ((written || !closed) && os.create_file(kScriptFileName)) os.close_file();
     os.remove_file(kScriptFileName);
