@@ -141,17 +141,23 @@ TEST_F(HostFaults, SaysWhyTheNewFileCannotBeMade) {
 
 // Where the old script, exchanged for the new one, cannot then be removed,
 // the new script is in place and the run says where the old one is left.
+// A build that renames over the old script removes nothing.
 TEST_F(HostFaults, SaysWhereAnOldScriptIsLeft) {
     write_file(script_path_, "old\r\n");
     const ProgramResult result = run("unlinkat=eio");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(script_path_), script_);
     const std::vector<std::string> names = names_in(work_);
+#ifdef MKLAUNCH_EXCHANGES_NAMES
     ASSERT_EQ(names.size(), 2U);
     EXPECT_EQ(names[1], "PROCESS.BAT");
     EXPECT_EQ(read_file(work_ + "/" + names[0]), "old\r\n");
     EXPECT_EQ(result.err, "mklaunch: warning: the old PROCESS.BAT is left as " + names[0] +
                               ": Input/output error\n");
+#else
+    EXPECT_EQ(names, std::vector<std::string>{"PROCESS.BAT"});
+    EXPECT_EQ(result.err, "");
+#endif
 }
 
 // A configuration that cannot be opened or read refuses the run with the
