@@ -178,6 +178,28 @@ TEST_F(HostFaults, SaysWhyAConfigurationCannotBeRead) {
     }
 }
 
+// A working folder the system cannot tell, or a mount folder it cannot
+// resolve, refuses the run with the system's reason.
+TEST_F(HostFaults, SaysWhyAFolderCannotBeFound) {
+    const struct {
+        const char* faults;
+        std::string said;
+    } cases[] = {
+        {"getcwd=eacces", "mklaunch: cannot tell the working directory: Permission denied\n"},
+        {"realpath=eio", "mklaunch: " + root_ + ": cannot mount as drive C: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        // No PWD, so that the working folder is asked of the system.
+        const ProgramResult result =
+            run_program({MKLAUNCH_SEAMED, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_,
+                        {"MKLAUNCH_FAULTS=" + std::string(c.faults), "PWD="});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.said);
+        EXPECT_EQ(names_in(work_), std::vector<std::string>{});
+    }
+}
+
 TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     for (const char* faults : {"write=eintr", "write=eintr,eintr,short", "write=short,short"}) {
         SCOPED_TRACE(faults);

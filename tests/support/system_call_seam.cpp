@@ -1,6 +1,7 @@
-// Stand-ins for the system calls through which the POSIX host reads and
-// writes files: open, openat, read, getdents64, fstatat, write, close,
-// renameat, renameat2 and unlinkat, linked into a test build of the host
+// Stand-ins for the system calls through which the POSIX host finds,
+// reads and writes files: getcwd, realpath, stat, lstat, open, openat,
+// read, getdents64, fstatat, write, close, renameat, renameat2 and
+// unlinkat, linked into a test build of the host
 // program with -Wl,--wrap=write and so on, so that the program's own error
 // paths run against the real system.
 //
@@ -54,6 +55,14 @@ ssize_t __wrap_read(int fd, void* bytes, size_t count);
 ssize_t __wrap_getdents64(int fd, void* entries, size_t size);
 int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags);
 int __wrap_unlinkat(int dir, const char* path, int flags);
+char* __real_getcwd(char* buffer, size_t size);
+char* __real_realpath(const char* path, char* resolved);
+int __real_stat(const char* path, struct stat* status);
+int __real_lstat(const char* path, struct stat* status);
+char* __wrap_getcwd(char* buffer, size_t size);
+char* __wrap_realpath(const char* path, char* resolved);
+int __wrap_stat(const char* path, struct stat* status);
+int __wrap_lstat(const char* path, struct stat* status);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
@@ -90,9 +99,9 @@ const char* faults_of(const char* faults, const char* function) {
 
 // The action for the next call of function.
 Fault next_fault(const char* function) {
-    static const char* const kFunctions[] = {"write",      "close",   "stdout",  "renameat",
-                                             "renameat2",  "open",    "openat",  "read",
-                                             "getdents64", "fstatat", "unlinkat"};
+    static const char* const kFunctions[] = {
+        "write",      "close",   "stdout",   "renameat", "renameat2", "open", "openat", "read",
+        "getdents64", "fstatat", "unlinkat", "getcwd",   "realpath",  "stat", "lstat"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -260,4 +269,20 @@ int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags) {
 
 int __wrap_unlinkat(int dir, const char* path, int flags) {
     return fails(next_fault("unlinkat")) ? -1 : __real_unlinkat(dir, path, flags);
+}
+
+char* __wrap_getcwd(char* buffer, size_t size) {
+    return fails(next_fault("getcwd")) ? nullptr : __real_getcwd(buffer, size);
+}
+
+char* __wrap_realpath(const char* path, char* resolved) {
+    return fails(next_fault("realpath")) ? nullptr : __real_realpath(path, resolved);
+}
+
+int __wrap_stat(const char* path, struct stat* status) {
+    return fails(next_fault("stat")) ? -1 : __real_stat(path, status);
+}
+
+int __wrap_lstat(const char* path, struct stat* status) {
+    return fails(next_fault("lstat")) ? -1 : __real_lstat(path, status);
 }
