@@ -179,12 +179,18 @@ void close_folder(Folder& folder);
 // told.
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error);
 
-// Creates a file in folder that nothing else holds, under a new name that
-// begins with prefix. It is given the owner, access and attributes of the
-// file at like in folder where like is not null (never access wider than
-// that file's), else those of a file the user creates.
+// Creates a file in folder that nothing else holds: with no name where the
+// system can make one so (file.name is then empty), else under a new name
+// that begins with prefix. It is given the owner, access and attributes of
+// the file at like in folder where like is not null (never access wider
+// than that file's), else those of a file the user creates. Until the file
+// is put in place or removed, a signal that ends the run removes it.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error);
+
+// Gives a new file that has no name a new one in folder, beginning with
+// prefix, once it is whole; a file that has a name keeps it.
+bool name_in(const Folder& folder, const char* prefix, NewFile& file, int& error);
 
 // Opens the character device at path to write in place.
 bool open_device(const char* path, File& file, int& error);

@@ -137,9 +137,16 @@ bool ScriptOutput::empty_file() {
     return false;
 }
 
+// A new file takes a name only once it holds the whole script: one that
+// never does is gone when it is closed, where the system made it without
+// a name.
 bool ScriptOutput::close_file() {
     int error = 0;
-    return host::close_file(file_, error) || fail(error);
+    const bool named = sink_ != Sink::kNewFile || error_ != 0 ||
+                       host::name_in(folder_, kNewFilePrefix, new_file_, error);
+    if (!named) fail(error);
+    int close_error = 0;
+    return (host::close_file(file_, close_error) || fail(close_error)) && named;
 }
 
 // The new file, looked at again by its name, must still be the one the
@@ -177,7 +184,7 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
 // still holds it; the script's name, and whatever it holds, is never
 // touched.
 void ScriptOutput::remove_file(const char* /*name*/) {
-    if (sink_ == Sink::kNewFile && !in_place_) {
+    if (sink_ == Sink::kNewFile && !in_place_ && new_file_.name[0] != '\0') {
         host::remove_in(folder_, new_file_.name, new_file_.identity);
     }
 }

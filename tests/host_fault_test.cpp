@@ -2,10 +2,14 @@
 // stand-ins for the system calls that read and write files, which fail as
 // each case orders (MKLAUNCH_FAULTS; see tests/support/system_call_seam.cpp).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,6 +58,9 @@ TEST_F(HostFaults, EndsEveryFailureWithTheOldScriptOrNone) {
         {"a close that fails", "close=eio", "Input/output error"},
         {"every close failing", "close=eio,eio,eio", "Input/output error"},
         {"no way to put it in place", "renameat2=eio renameat=eio", "Input/output error"},
+#ifdef MKLAUNCH_NAMES_NEW_FILES_LATER
+        {"no name for the whole new file", "linkat=eio", "Input/output error"},
+#endif
     };
     const std::string old = std::string(300, 'x') + "\r\n";
     for (const Case& c : cases) {
@@ -118,7 +125,8 @@ TEST_F(HostFaults, SaysWhyTheNewFileCannotBeMade) {
         const char* faults;
         const char* reason;
     } cases[] = {
-        {"openat=eacces", "Permission denied"},
+        // Both ways of making it: without a name, then with one.
+        {"openat=eacces,eacces", "Permission denied"},
         {"fstatat=eio", "Input/output error"},
     };
     for (const auto& c : cases) {
@@ -198,6 +206,88 @@ TEST_F(HostFaults, SaysWhyAFolderCannotBeFound) {
         EXPECT_EQ(result.err, c.said);
         EXPECT_EQ(names_in(work_), std::vector<std::string>{});
     }
+}
+
+// Runs the seamed program on the fixture's target, held at the call that
+// faults names, and sends it signal once it is held; the wait status, or
+// -1 when it was never held. A signal in ignored starts ignored, as under
+// nohup; the run is then ended with SIGKILL after a while.
+int status_when_signalled(const std::string& faults, const std::string& work,
+                          const std::string& root, const std::string& held, int signal,
+                          int ignored = 0) {
+    unlink(held.c_str());
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            static_cast<void>(::signal(each, each == ignored ? SIG_IGN : SIG_DFL));
+        }
+        const std::string mount = "C:" + root;
+        const std::string faults_entry = "MKLAUNCH_FAULTS=" + faults;
+        const std::string held_entry = "MKLAUNCH_HELD=" + held;
+        const char* argv[] = {MKLAUNCH_SEAMED, "-m", mount.c_str(), "C:\\ART\\LOGO.ANS", nullptr};
+        const char* envp[] = {faults_entry.c_str(), held_entry.c_str(), nullptr};
+        if (chdir(work.c_str()) == 0) {
+            execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+        }
+        _exit(127);
+    }
+    bool is_held = false;
+    for (int tries = 0; tries < 1000 && !is_held; ++tries) {
+        is_held = access(held.c_str(), F_OK) == 0;
+        if (!is_held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, is_held ? signal : SIGKILL);
+    if (ignored != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, SIGKILL);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    return is_held ? wait_status : -1;
+}
+
+// A run ended by a signal it can catch, while it writes the new file or
+// before it takes the script's name, leaves no file of its own, the old
+// script as it was, and ends by that signal; one killed while it writes
+// leaves none either where the new file has no name until it is whole.
+TEST_F(HostFaults, LeavesNothingOfItsOwnWhenASignalEndsIt) {
+    const std::string held = scratch_.path() + "/held";
+    const struct {
+        const char* faults;
+        bool old_script;
+        int signal;
+    } cases[] = {
+        {"write=hold", true, SIGTERM},     {"write=hold", false, SIGINT},
+        {"write=hold", true, SIGHUP},      {"write=hold", false, SIGPIPE},
+        {"renameat=hold", false, SIGTERM}, {"close=hold", true, SIGINT},
+#ifdef MKLAUNCH_NAMES_NEW_FILES_LATER
+        {"write=hold", true, SIGKILL},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.faults) + " " + strsignal(c.signal) +
+                     (c.old_script ? ", an old script" : ""));
+        if (c.old_script) write_file(script_path_, "old\r\n");
+        const int status = status_when_signalled(c.faults, work_, root_, held, c.signal);
+        ASSERT_NE(status, -1) << "the run was never held";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(names_in(work_), c.old_script ? std::vector<std::string>{"PROCESS.BAT"}
+                                                : std::vector<std::string>{});
+        if (c.old_script) {
+            EXPECT_EQ(read_file(script_path_), "old\r\n");
+        }
+        unlink(script_path_.c_str());
+    }
+}
+
+// A signal the run was started ignoring (a hang-up under nohup) stays
+// ignored: the run goes on.
+TEST_F(HostFaults, KeepsASignalItWasStartedIgnoring) {
+    const std::string held = scratch_.path() + "/held";
+    const int status = status_when_signalled("write=hold", work_, root_, held, SIGHUP, SIGHUP);
+    ASSERT_NE(status, -1) << "the run was never held";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {

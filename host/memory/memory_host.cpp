@@ -426,6 +426,11 @@ bool create_in(const Folder& folder, const char* prefix, const char* /*like*/, N
     return true;
 }
 
+// A new file has its name from the start here.
+bool name_in(const Folder& /*folder*/, const char* /*prefix*/, NewFile& /*file*/, int& /*error*/) {
+    return true;
+}
+
 bool open_device(const char* path, File& file, int& /*error*/) {
     file = opened(path);
     return true;

@@ -1,14 +1,18 @@
 // The host operations on POSIX systems: paths are the system's own,
-// '/'-separated from the root, and names match byte for byte. Linux's
-// renameat2 is used where configure found it (MKLAUNCH_HAVE_RENAMEAT2),
-// else POSIX's renameat alone.
+// '/'-separated from the root, and names match byte for byte. Two of
+// Linux's calls are used where configure found them, POSIX's own calls
+// elsewhere: renameat2 (MKLAUNCH_HAVE_RENAMEAT2), else renameat alone; and
+// O_TMPFILE (MKLAUNCH_HAVE_O_TMPFILE), for a new file without a name until
+// it is whole, else a named one.
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -328,40 +332,160 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
     return true;
 }
 
+namespace {
+
+// The new file a signal that ends the run is to remove: its folder and
+// name, set while it has a name of its own and is not yet put in place.
+// The handler reads only these, and the name only while pending is set.
+volatile sig_atomic_t pending_folder = -1;
+volatile sig_atomic_t pending = 0;
+char pending_name[kHostNameMax];
+
+void set_pending(int dir, const char* name) {
+    std::memcpy(pending_name, name, std::strlen(name) + 1);
+    pending_folder = dir;
+    std::atomic_signal_fence(std::memory_order_release);
+    pending = 1;
+}
+
+void clear_pending() {
+    pending = 0;
+}
+
+// Removes the pending new file, then ends the run by the signal as it
+// would have ended: SA_RESETHAND gave the signal its default action back,
+// and it is raised again as the handler returns.
+extern "C" void remove_pending_and_end(int signal_number) {
+    if (pending != 0) {
+        std::atomic_signal_fence(std::memory_order_acquire);
+        unlinkat(pending_folder, pending_name, 0);
+    }
+    raise(signal_number);
+}
+
+// Catches the signals that end a run, once: an interrupt, a hang-up, a
+// termination and a pipe with no reader. One the run was started ignoring
+// stays ignored.
+void catch_ending_signals() {
+    static bool caught = false;
+    if (caught) return;
+    caught = true;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction before {};
+        if (sigaction(signal_number, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+            static_cast<void>(sigaction(signal_number, &before, nullptr));
+        }
+    }
+}
+
+constexpr size_t kUniqueLength = 6;
+
+// Whether a file with no name can be made in dir and later named: Linux's
+// O_TMPFILE, named through /proc/self/fd.
+int create_unnamed(int dir) {
+#ifdef MKLAUNCH_HAVE_O_TMPFILE
+    static const bool can_name = access("/proc/self/fd", X_OK) == 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
+    return can_name ? openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+#else
+    static_cast<void>(dir);
+    return -1;
+#endif
+}
+
+// Creates a new file in dir under a new name beginning with the length
+// bytes of prefix already in name.
+int create_named(int dir, char (&name)[kHostNameMax], size_t length) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        add_unique_part(name, length, kUniqueLength);
+        const int fd =
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): openat takes its mode that way
+            openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The length of prefix, or 0, with error set, when a name made of it does
+// not fit.
+size_t prefix_length(const char* prefix, int& error) {
+    const size_t length = std::strlen(prefix);
+    if (length + kUniqueLength < kHostNameMax) return length;
+    error = ENAMETOOLONG;
+    return 0;
+}
+
+}  // namespace
+
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error) {
-    constexpr size_t kUniqueLength = 6;
     const int dir = descriptor(folder);
     struct stat old {};
     if (like != nullptr && fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) {
         return failed(error);
     }
-    const size_t length = std::strlen(prefix);
-    if (length + kUniqueLength >= sizeof file.name) {
-        error = ENAMETOOLONG;
+    const size_t length = prefix_length(prefix, error);
+    if (length == 0) return false;
+    catch_ending_signals();
+    file.name[0] = '\0';
+    int fd = create_unnamed(dir);
+    if (fd < 0) {
+        std::memcpy(file.name, prefix, length);
+        fd = create_named(dir, file.name, length);
+        if (fd < 0) {
+            file.name[0] = '\0';
+            return failed(error);
+        }
+        set_pending(dir, file.name);
+    }
+    struct stat created {};
+    if (fstat(fd, &created) != 0) {
+        // Created, but not to be told from another file: taken back now.
+        error = errno;
+        close(fd);
+        if (file.name[0] != '\0') unlinkat(dir, file.name, 0);
+        clear_pending();
+        file.name[0] = '\0';
         return false;
     }
+    file.file = File{fd, false};
+    file.identity = identity_of(created);
+    take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr);
+    return true;
+}
+
+// A file with no name is linked into the folder through the link to it
+// that /proc/self/fd shows.
+bool name_in(const Folder& folder, const char* prefix, NewFile& file, int& error) {
+    if (file.name[0] != '\0') return true;
+    const int dir = descriptor(folder);
+    const size_t length = prefix_length(prefix, error);
+    if (length == 0) return false;
+    constexpr char kOpenFiles[] = "/proc/self/fd/";
+    char link[sizeof kOpenFiles + 20];
+    std::memcpy(link, kOpenFiles, sizeof kOpenFiles - 1);
+    size_t end = sizeof kOpenFiles - 1;
+    char digits[20];
+    size_t count = 0;
+    for (auto number = static_cast<uint64_t>(file.file.handle); count == 0 || number != 0;
+         number /= 10) {
+        digits[count++] = static_cast<char>('0' + number % 10);
+    }
+    while (count > 0) link[end++] = digits[--count];
+    link[end] = '\0';
     std::memcpy(file.name, prefix, length);
     for (int attempt = 0; attempt < 100; ++attempt) {
         add_unique_part(file.name, length, kUniqueLength);
-        const int fd =
-            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): openat takes its mode that way
-            openat(dir, file.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) break;
-        struct stat created {};
-        if (fstat(fd, &created) != 0) {
-            // Created, but not to be told from another file: taken back now.
-            error = errno;
-            close(fd);
-            unlinkat(dir, file.name, 0);
-            file.name[0] = '\0';
-            return false;
+        if (linkat(AT_FDCWD, link, dir, file.name, AT_SYMLINK_FOLLOW) == 0) {
+            set_pending(dir, file.name);
+            return true;
         }
-        file.file = File{fd, false};
-        file.identity = identity_of(created);
-        take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr);
-        return true;
+        if (errno != EEXIST) break;
     }
     file.name[0] = '\0';
     return failed(error);
@@ -434,16 +558,22 @@ bool replace_in(const Folder& folder, const char* from, const char* to, bool rep
     const int dir = descriptor(folder);
     left_aside = nullptr;
     if (replaces && exchange_names(dir, from, to)) {
+        // The old script, under the new file's name, is still to go if a
+        // signal comes now.
         if (unlinkat(dir, from, 0) != 0) {
             error = errno;
             left_aside = from;
         }
+        clear_pending();
         return true;
     }
-    return renameat(dir, from, dir, to) == 0 || failed(error);
+    if (renameat(dir, from, dir, to) != 0) return failed(error);
+    clear_pending();
+    return true;
 }
 
 void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
+    clear_pending();
     struct stat status {};
     if (fstatat(descriptor(folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         identity_of(status) == identity) {

@@ -569,6 +569,11 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
     return false;
 }
 
+// A new file has its name from the start here.
+bool name_in(const Folder& /*folder*/, const char* /*prefix*/, NewFile& /*file*/, int& /*error*/) {
+    return true;
+}
+
 bool open_device(const char* path, File& file, int& error) {
     static WidePath wide;
     if (wide_path(path, wide) == nullptr) {

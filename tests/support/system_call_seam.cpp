@@ -1,9 +1,9 @@
 // Stand-ins for the system calls through which the POSIX host finds,
 // reads and writes files: getcwd, realpath, stat, lstat, open, openat,
-// read, getdents64, fstatat, write, close, renameat, renameat2 and
-// unlinkat, linked into a test build of the host
-// program with -Wl,--wrap=write and so on, so that the program's own error
-// paths run against the real system.
+// linkat, read, getdents64, fstatat, write, close, renameat, renameat2
+// and unlinkat, linked into a test build of the host program with
+// -Wl,--wrap=write and so on, so that the program's own error paths run
+// against the real system.
 //
 // MKLAUNCH_FAULTS orders what each call does, one word a call, for writes
 // to a file (descriptors from 3 on) and the closes of files written to,
@@ -17,8 +17,9 @@
 // the file to half its length and reports success, as a file system that
 // loses buffered bytes at the close may; swap, which closes it and puts
 // another file in its name's place (the file it wrote moved to the name
-// with "-moved" after it), as another program may. Calls past a
-// list pass through.
+// with "-moved" after it), as another program may. And for any call: hold,
+// which creates the file MKLAUNCH_HELD names and then waits, never to
+// return, for a test to send a signal. Calls past a list pass through.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -55,6 +56,8 @@ ssize_t __wrap_read(int fd, void* bytes, size_t count);
 ssize_t __wrap_getdents64(int fd, void* entries, size_t size);
 int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags);
 int __wrap_unlinkat(int dir, const char* path, int flags);
+int __real_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
+int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
 char* __real_getcwd(char* buffer, size_t size);
 char* __real_realpath(const char* path, char* resolved);
 int __real_stat(const char* path, struct stat* status);
@@ -68,7 +71,7 @@ int __wrap_lstat(const char* path, struct stat* status);
 
 namespace {
 
-enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kEacces, kLose, kSwap };
+enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kEacces, kLose, kSwap, kHold };
 
 // The fault a word of MKLAUNCH_FAULTS names.
 Fault fault_named(const char* word, size_t length) {
@@ -77,7 +80,8 @@ Fault fault_named(const char* word, size_t length) {
         Fault fault;
     } kNames[] = {{"pass", Fault::kPass},     {"zero", Fault::kZero},     {"short", Fault::kShort},
                   {"eintr", Fault::kEintr},   {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
-                  {"eacces", Fault::kEacces}, {"lose", Fault::kLose},     {"swap", Fault::kSwap}};
+                  {"eacces", Fault::kEacces}, {"lose", Fault::kLose},     {"swap", Fault::kSwap},
+                  {"hold", Fault::kHold}};
     for (const auto& named : kNames) {
         if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
             return named.fault;
@@ -97,11 +101,21 @@ const char* faults_of(const char* faults, const char* function) {
     return nullptr;
 }
 
+// Tells the test that the run is held here, and waits for its signal.
+[[noreturn]] void hold() {
+    const char* held = getenv("MKLAUNCH_HELD");
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode that way
+    const int marker = held != nullptr ? __real_open(held, O_WRONLY | O_CREAT, 0600) : -1;
+    if (marker < 0) abort();  // the test cannot do what it ordered
+    __real_close(marker);
+    for (;;) pause();
+}
+
 // The action for the next call of function.
 Fault next_fault(const char* function) {
     static const char* const kFunctions[] = {
         "write",      "close",   "stdout",   "renameat", "renameat2", "open", "openat", "read",
-        "getdents64", "fstatat", "unlinkat", "getcwd",   "realpath",  "stat", "lstat"};
+        "getdents64", "fstatat", "unlinkat", "getcwd",   "realpath",  "stat", "lstat",  "linkat"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -117,7 +131,9 @@ Fault next_fault(const char* function) {
         if (*word != ',') return Fault::kPass;
         ++word;
     }
-    return fault_named(word, strcspn(word, ", "));
+    const Fault fault = fault_named(word, strcspn(word, ", "));
+    if (fault == Fault::kHold) hold();
+    return fault;
 }
 
 // Sets errno for a failing fault; false for one that does not fail.
@@ -171,11 +187,10 @@ namespace {
 // The text another program leaves where a swap put its file.
 constexpr char kSwappedIn[] = "another program's file\n";
 
-// Closes fd and puts another file in its name's place. The file fd wrote
-// is moved to the name with "-moved" after it, so that the other file
-// cannot be given its inode number.
-int close_and_swap(int fd) {
-    // "/proc/self/fd/N" names the file fd is open on.
+// The path of the file fd is open on, into path: the folder that
+// /proc/self/fd shows for it, and the name there that holds its inode
+// (a file made without a name and named later shows none of its own).
+bool path_of(int fd, char (&path)[PATH_MAX]) {
     char fd_link[32] = "/proc/self/fd/";
     size_t end = strlen(fd_link);
     char digits[12];
@@ -185,13 +200,41 @@ int close_and_swap(int fd) {
     }
     while (count > 0) fd_link[end++] = digits[--count];
     fd_link[end] = '\0';
+    const ssize_t length = readlink(fd_link, path, sizeof path - 1);
+    struct stat status {};
+    if (length <= 0 || fstat(fd, &status) != 0) return false;
+    path[length] = '\0';
+    char* slash = strrchr(path, '/');
+    if (slash == nullptr) return false;
+    *slash = '\0';
+    DIR* folder = opendir(path);
+    if (folder == nullptr) return false;
+    bool found = false;
+    for (const dirent* entry = readdir(folder); entry != nullptr && !found;
+         entry = readdir(folder)) {
+        if (entry->d_ino != status.st_ino) continue;
+        const size_t folder_length = strlen(path);
+        const size_t name_length = strlen(entry->d_name);
+        found = folder_length + 1 + name_length < sizeof path;
+        if (found) {
+            path[folder_length] = '/';
+            memcpy(path + folder_length + 1, entry->d_name, name_length + 1);
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
+// Closes fd and puts another file in its name's place. The file fd wrote
+// is moved to the name with "-moved" after it, so that the other file
+// cannot be given its inode number.
+int close_and_swap(int fd) {
     char target[PATH_MAX];
-    const ssize_t length = readlink(fd_link, target, sizeof target - 1);
-    if (length <= 0) abort();  // the test cannot do what it ordered
-    target[length] = '\0';
+    if (!path_of(fd, target)) abort();  // the test cannot do what it ordered
     constexpr char kMoved[] = "-moved";
     char moved[PATH_MAX + sizeof kMoved];
-    memcpy(moved, target, static_cast<size_t>(length));
+    const size_t length = strlen(target);
+    memcpy(moved, target, length);
     memcpy(moved + length, kMoved, sizeof kMoved);
     const int closed = __real_close(fd);
     const int other =
@@ -285,4 +328,8 @@ int __wrap_stat(const char* path, struct stat* status) {
 
 int __wrap_lstat(const char* path, struct stat* status) {
     return fails(next_fault("lstat")) ? -1 : __real_lstat(path, status);
+}
+
+int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+    return fails(next_fault("linkat")) ? -1 : __real_linkat(from_dir, from, to_dir, to, flags);
 }
