@@ -222,13 +222,17 @@ int status_when_signalled(const std::string& faults, const std::string& work,
         for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
             static_cast<void>(::signal(each, each == ignored ? SIG_IGN : SIG_DFL));
         }
-        const std::string mount = "C:" + root;
-        const std::string faults_entry = "MKLAUNCH_FAULTS=" + faults;
-        const std::string held_entry = "MKLAUNCH_HELD=" + held;
-        const char* argv[] = {MKLAUNCH_SEAMED, "-m", mount.c_str(), "C:\\ART\\LOGO.ANS", nullptr};
-        const char* envp[] = {faults_entry.c_str(), held_entry.c_str(), nullptr};
+        std::string words[] = {MKLAUNCH_SEAMED,
+                               "-m",
+                               "C:" + root,
+                               "C:\\ART\\LOGO.ANS",
+                               "MKLAUNCH_FAULTS=" + faults,
+                               "MKLAUNCH_HELD=" + held};
         if (chdir(work.c_str()) == 0) {
-            execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+            char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
+                            nullptr};
+            char* envp[] = {words[4].data(), words[5].data(), nullptr};
+            execve(argv[0], argv, envp);
         }
         _exit(127);
     }

@@ -336,10 +336,13 @@ namespace {
 
 // The new file a signal that ends the run is to remove: its folder and
 // name, set while it has a name of its own and is not yet put in place.
-// The handler reads only these, and the name only while pending is set.
+// The handler reads only these, and the name only while pending is set;
+// a signal handler has nothing but such globals to go by.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 volatile sig_atomic_t pending_folder = -1;
 volatile sig_atomic_t pending = 0;
 char pending_name[kHostNameMax];
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void set_pending(int dir, const char* name) {
     std::memcpy(pending_name, name, std::strlen(name) + 1);
@@ -358,9 +361,9 @@ void clear_pending() {
 extern "C" void remove_pending_and_end(int signal_number) {
     if (pending != 0) {
         std::atomic_signal_fence(std::memory_order_acquire);
-        unlinkat(pending_folder, pending_name, 0);
+        static_cast<void>(unlinkat(pending_folder, pending_name, 0));
     }
-    raise(signal_number);
+    static_cast<void>(raise(signal_number));
 }
 
 // Catches the signals that end a run, once: an interrupt, a hang-up, a

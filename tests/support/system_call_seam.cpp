@@ -187,10 +187,10 @@ namespace {
 // The text another program leaves where a swap put its file.
 constexpr char kSwappedIn[] = "another program's file\n";
 
-// The path of the file fd is open on, into path: the folder that
+// The path of the file fd is open on, into out: the folder that
 // /proc/self/fd shows for it, and the name there that holds its inode
 // (a file made without a name and named later shows none of its own).
-bool path_of(int fd, char (&path)[PATH_MAX]) {
+bool path_of(int fd, char (&out)[PATH_MAX]) {
     char fd_link[32] = "/proc/self/fd/";
     size_t end = strlen(fd_link);
     char digits[12];
@@ -200,25 +200,25 @@ bool path_of(int fd, char (&path)[PATH_MAX]) {
     }
     while (count > 0) fd_link[end++] = digits[--count];
     fd_link[end] = '\0';
-    const ssize_t length = readlink(fd_link, path, sizeof path - 1);
+    const ssize_t length = readlink(fd_link, out, sizeof out - 1);
     struct stat status {};
     if (length <= 0 || fstat(fd, &status) != 0) return false;
-    path[length] = '\0';
-    char* slash = strrchr(path, '/');
+    out[length] = '\0';
+    char* slash = strrchr(out, '/');
     if (slash == nullptr) return false;
     *slash = '\0';
-    DIR* folder = opendir(path);
+    DIR* folder = opendir(out);
     if (folder == nullptr) return false;
     bool found = false;
     for (const dirent* entry = readdir(folder); entry != nullptr && !found;
          entry = readdir(folder)) {
         if (entry->d_ino != status.st_ino) continue;
-        const size_t folder_length = strlen(path);
+        const size_t folder_length = strlen(out);
         const size_t name_length = strlen(entry->d_name);
-        found = folder_length + 1 + name_length < sizeof path;
+        found = folder_length + 1 + name_length < sizeof out;
         if (found) {
-            path[folder_length] = '/';
-            memcpy(path + folder_length + 1, entry->d_name, name_length + 1);
+            out[folder_length] = '/';
+            memcpy(out + folder_length + 1, entry->d_name, name_length + 1);
         }
     }
     closedir(folder);
