@@ -222,13 +222,13 @@ int status_when_signalled(const std::string& faults, const std::string& work,
         for (const int each : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
             static_cast<void>(::signal(each, each == ignored ? SIG_IGN : SIG_DFL));
         }
-        std::string words[] = {MKLAUNCH_SEAMED,
-                               "-m",
-                               "C:" + root,
-                               "C:\\ART\\LOGO.ANS",
-                               "MKLAUNCH_FAULTS=" + faults,
-                               "MKLAUNCH_HELD=" + held};
         if (chdir(work.c_str()) == 0) {
+            std::string words[] = {MKLAUNCH_SEAMED,
+                                   "-m",
+                                   "C:" + root,
+                                   "C:\\ART\\LOGO.ANS",
+                                   "MKLAUNCH_FAULTS=" + faults,
+                                   "MKLAUNCH_HELD=" + held};
             char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
                             nullptr};
             char* envp[] = {words[4].data(), words[5].data(), nullptr};
