@@ -174,6 +174,10 @@ bool names_standard_output(const char* output);
 bool open_folder(const char* path, Folder& folder, int& error);
 void close_folder(Folder& folder);
 
+// Whether folder is the working folder itself, the one the process is in,
+// whatever its path names by now.
+bool is_working_folder(const Folder& folder);
+
 // What is at name in folder, a final link not followed: status.kind is
 // kMissing when nothing is there. False, with error set, when it cannot be
 // told.

@@ -79,6 +79,14 @@ bool ScriptOutput::create_new_file() {
     name_ = absolute_ + name_start(absolute_);
     int error = 0;
     if (!host::open_folder(folder, folder_, error)) return fail(error);
+    // The script's own name goes into the folder the run is in, which the
+    // checks found by its path: where that path names another folder by
+    // now (a folder on it swapped for a link), nothing is written.
+    if (output_ == nullptr && !host::is_working_folder(folder_)) {
+        return fail(0,
+                    "the working folder's path names another folder than the one the run "
+                    "is in, as if it changed while the run checked it");
+    }
     FileStatus old;
     if (!host::status_in(folder_, name_, old, error)) return fail(error);
     if (old.kind == FileKind::kRegular && old.read_only) {

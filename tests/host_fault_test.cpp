@@ -294,6 +294,27 @@ TEST_F(HostFaults, KeepsASignalItWasStartedIgnoring) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
+// A working folder swapped for a link while the run checks it (by
+// someone who may write its parent) is never written through: the run
+// refuses, and the link's target, outside every drive, keeps its file.
+TEST_F(HostFaults, WritesNothingThroughAWorkingFolderSwappedForALink) {
+    const std::string elsewhere = scratch_.path() + "/ELSEWHERE";
+    make_dirs(elsewhere);
+    write_file(elsewhere + "/PROCESS.BAT", "not yours\r\n");
+    // The second open of the working folder's path is the script's: the
+    // first lists it.
+    const ProgramResult result =
+        run_program({MKLAUNCH_SEAMED, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_,
+                    {"MKLAUNCH_RELINK=2 " + work_ + " " + elsewhere, "PWD=" + work_});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: cannot create PROCESS.BAT: the working folder's path names another "
+              "folder than the one the run is in, as if it changed while the run checked it\n");
+    EXPECT_EQ(read_file(elsewhere + "/PROCESS.BAT"), "not yours\r\n");
+    EXPECT_EQ(names_in(elsewhere), std::vector<std::string>{"PROCESS.BAT"});
+    EXPECT_EQ(names_in(work_ + "-moved"), std::vector<std::string>{});
+}
+
 TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     for (const char* faults : {"write=eintr", "write=eintr,eintr,short", "write=short,short"}) {
         SCOPED_TRACE(faults);

@@ -395,6 +395,12 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     return true;
 }
 
+bool is_working_folder(const Folder& folder) {
+    std::string working;
+    int error = 0;
+    return resolve(machine().physical_working, true, working, error) && working == folder.path;
+}
+
 void close_folder(Folder& folder) {
     folder.handle = -1;
 }

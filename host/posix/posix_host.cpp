@@ -312,6 +312,13 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     return true;
 }
 
+bool is_working_folder(const Folder& folder) {
+    struct stat opened {};
+    struct stat working {};
+    return fstat(descriptor(folder), &opened) == 0 && stat(".", &working) == 0 &&
+           identity_of(opened) == identity_of(working);
+}
+
 void close_folder(Folder& folder) {
     if (folder.handle >= 0) close(descriptor(folder));
     folder.handle = -1;

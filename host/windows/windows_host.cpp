@@ -485,6 +485,19 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     return true;
 }
 
+bool is_working_folder(const Folder& folder) {
+    HANDLE working = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (working == INVALID_HANDLE_VALUE) return false;
+    Information of_working;
+    Information of_folder;
+    const bool same = information_of(working, of_working) &&
+                      information_of(handle_of(folder.handle), of_folder) &&
+                      of_working.identity == of_folder.identity;
+    CloseHandle(working);
+    return same;
+}
+
 void close_folder(Folder& folder) {
     if (folder.handle != -1) CloseHandle(handle_of(folder.handle));
     folder.handle = -1;

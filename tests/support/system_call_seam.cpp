@@ -20,6 +20,11 @@
 // with "-moved" after it), as another program may. And for any call: hold,
 // which creates the file MKLAUNCH_HELD names and then waits, never to
 // return, for a test to send a signal. Calls past a list pass through.
+//
+// MKLAUNCH_RELINK="N FOLDER TARGET" swaps FOLDER for a symbolic link to
+// TARGET just before the program's Nth open of FOLDER, as someone who may
+// write FOLDER's parent can: FOLDER is moved to its name with "-moved"
+// after it.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -272,6 +277,31 @@ int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to,
                                           : __real_renameat2(from_dir, from, to_dir, to, flags);
 }
 
+// Where MKLAUNCH_RELINK asks it for this open of path, swaps the folder
+// at path for a link.
+void relink_before_open(const char* path) {
+    static unsigned opens = 0;
+    const char* order = getenv("MKLAUNCH_RELINK");
+    if (order == nullptr) return;
+    char* rest = nullptr;
+    const unsigned long nth = strtoul(order, &rest, 10);
+    const char* folder = rest + 1;
+    const char* target = strchr(folder, ' ');
+    if (rest == order || *rest != ' ' || target == nullptr) abort();  // not what a test means
+    const auto folder_length = static_cast<size_t>(target - folder);
+    if (strlen(path) != folder_length || strncmp(path, folder, folder_length) != 0) return;
+    if (++opens != nth) return;
+    constexpr char kMoved[] = "-moved";
+    char name[PATH_MAX];
+    char moved[PATH_MAX + sizeof kMoved];
+    if (folder_length >= sizeof name) abort();
+    memcpy(name, folder, folder_length);
+    name[folder_length] = '\0';
+    memcpy(moved, name, folder_length);
+    memcpy(moved + folder_length, kMoved, sizeof kMoved);
+    if (rename(name, moved) != 0 || symlink(target + 1, name) != 0) abort();
+}
+
 // An open or openat that creates has a mode after its flags, which these
 // stand-ins for C's variadic calls take as the real ones do.
 // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg)
@@ -283,6 +313,7 @@ int __wrap_open(const char* path, int flags, ...) {
         mode = static_cast<mode_t>(va_arg(rest, int));
         va_end(rest);
     }
+    relink_before_open(path);
     return fails(next_fault("open")) ? -1 : __real_open(path, flags, mode);
 }
 
