@@ -30,6 +30,7 @@ set(MKLAUNCH_HOST_PROGRAM_SOURCES
     host/host_path.cpp
     host/text.cpp
     program/drive_sources.cpp
+    program/files_read.cpp
     program/message.cpp
     program/options.cpp
     program/program.cpp

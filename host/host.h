@@ -133,6 +133,14 @@ bool real_path(const char* path, HostPath& out, FileKind& kind, int& error);
 // What is at path: following a final link, or not (kLink then).
 FileKind kind_of(const char* path, bool follow_link);
 
+// The identity of the regular file at path, a final link followed; false
+// for anything else.
+bool regular_file_identity(const char* path, FileIdentity& identity);
+
+// The identity of the file this program runs from; false where the
+// system does not tell.
+bool program_identity(FileIdentity& identity);
+
 // Calls visit(context, name) for each name in folder but "." and "..",
 // until visit returns false. False, with error set, when the folder cannot
 // be listed.

@@ -60,7 +60,8 @@ bool refuse_none(const Found* found, size_t count) {
 // into drives: the first that mounts a drive there, any later one into a
 // scratch map only to tell that it mounts drives too. False, having said
 // why, when one cannot be read, several mount drives, or none does.
-bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& status) {
+bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& status,
+                            FilesRead& read_files) {
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
@@ -85,6 +86,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
             return false;
         }
         here.exists = true;
+        read_files.add(here.path, FilesRead::Kind::kConfiguration);
         if (!into.empty()) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
@@ -94,14 +96,14 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
 
 }  // namespace
 
-bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
+bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read) {
     static Text problem;
     drives.clear();
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;
     const bool named = options.dosbox != nullptr && dosbox_named(options.dosbox, dosbox);
     if (options.config_count == 0 && options.mount_count == 0) {
-        return read_own_configuration(named ? &dosbox : nullptr, drives, status);
+        return read_own_configuration(named ? &dosbox : nullptr, drives, status, read);
     }
     for (size_t i = 0; i < options.config_count; ++i) {
         if (read_dosbox_config(options.configs[i], drives, problem, kSaidWarnings, dosbox) !=
@@ -109,6 +111,7 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status) {
             say(problem);
             return false;
         }
+        read.add(options.configs[i], FilesRead::Kind::kConfiguration);
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         const Options::Mount& mount = options.mounts[i];

@@ -4,6 +4,7 @@
 #define MKLAUNCH_PROGRAM_DRIVE_SOURCES_H
 
 #include "dosbox/dosbox_drives.h"
+#include "program/files_read.h"
 #include "program/options.h"
 
 namespace mklaunch {
@@ -14,8 +15,9 @@ namespace mklaunch {
 // those this system has, that mounts a drive (only --dosbox's, where it is
 // given). False, having said why, when a file cannot be read, a -m folder
 // cannot be mounted, several DOSBox builds' files mount drives, or no drive
-// is known; status is then the exit status.
-bool gather_drives(const Options& options, DosboxDrives& drives, int& status);
+// is known; status is then the exit status. Each file read is added to
+// read.
+bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read);
 
 }  // namespace mklaunch
 

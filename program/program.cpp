@@ -167,8 +167,9 @@ int run_program(int argc, char** argv) {
     if (options.request == Options::Request::kVersion) return show(kVersion);
 
     static DosboxDrives drives;
+    static FilesRead files_read;
     int status = 0;
-    if (!gather_drives(options, drives, status)) return status;
+    if (!gather_drives(options, drives, status, files_read)) return status;
     if (options.request == Options::Request::kMounts) return show_mounts(drives);
 
     // The run returns to the working directory as DOSBox shows it.
@@ -192,7 +193,9 @@ int run_program(int argc, char** argv) {
         options.output != nullptr &&
         (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
     if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
-    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target);
+    files_read.add_program();
+    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target,
+                               files_read);
     if (warning.size() > 0) script_output.warn_when_written(warning.text());
     return run(script_output, target);
 }

@@ -92,6 +92,12 @@ bool ScriptOutput::create_new_file() {
     if (old.kind == FileKind::kRegular && old.read_only) {
         return fail(host::error_for(Condition::kDenied));
     }
+    FilesRead::Kind read_kind{};
+    if (old.kind == FileKind::kRegular && files_read_.find(old.identity, read_kind)) {
+        return fail(0, read_kind == FilesRead::Kind::kProgram
+                           ? "it is the file this program runs from"
+                           : "it is a DOSBox configuration this run reads");
+    }
     replaces_ = old.kind == FileKind::kRegular;
     if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
         return fail(error);

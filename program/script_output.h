@@ -8,6 +8,7 @@
 
 #include "host/host.h"
 #include "launcher/platform.h"
+#include "program/files_read.h"
 
 namespace mklaunch {
 
@@ -18,12 +19,14 @@ public:
     // name the run gives, or null for that name in the working directory;
     // to_stdout says that it means standard output. target is the DOS path
     // the run is given, for the reason of a refusal.
+    // files_read are the files the script never takes the place of.
     ScriptOutput(char drive, const char* directory, const char* output, bool to_stdout,
-                 const char* target)
+                 const char* target, const FilesRead& files_read)
         : drive_(drive),
           directory_(directory),
           output_(output),
           target_(target),
+          files_read_(files_read),
           to_stdout_(to_stdout) {}
 
     [[nodiscard]] char current_drive_letter() const { return drive_; }
@@ -54,6 +57,7 @@ private:
     const char* const directory_;
     const char* const output_;
     const char* const target_;
+    const FilesRead& files_read_;
     const char* warning_ = nullptr;
     HostPath path_ = {};      // the script's name as typed, once chosen
     HostPath absolute_ = {};  // the same in the one form

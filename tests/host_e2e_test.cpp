@@ -1085,6 +1085,62 @@ TEST_F(HostProgram, LeavesADeviceItCouldNotWrite) {
     EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
+// -o never names what the run reads or runs from: a configuration file it
+// reads (given with --conf, or DOSBox's own, by any name that is the same
+// file) or the program's own file is refused and left as it was. The
+// system's empty device is read and written alike.
+TEST_F(HostProgram, NeverWritesOverWhatItReadsOrRuns) {
+    const std::string config = scratch_.path() + "/my.conf";
+    const std::string config_text = "[autoexec]\nmount c " + root_ + "\n";
+    write_file(config, config_text);
+    ASSERT_EQ(link(config.c_str(), (work_ + "/SAME.BAT").c_str()), 0);
+    const std::string own = home_ + "/.dosbox/dosbox-0.74-3.conf";
+    write_file(own, config_text);
+    const std::string program = scratch_.path() + "/mklaunch";
+    write_file(program, read_file(MKLAUNCH_BINARY));
+    chmod(program.c_str(), 0755);
+    const std::string program_bytes = read_file(program);
+    struct Case {
+        const char* what;
+        std::vector<std::string> argv;
+        std::string output;
+        std::string reason;
+    };
+    const std::string kReads = "it is a DOSBox configuration this run reads";
+    const Case cases[] = {
+        {"--conf's file", {MKLAUNCH_BINARY, "--conf", config, "-o", config}, config, kReads},
+        {"another name of it",
+         {MKLAUNCH_BINARY, "--conf", config, "-o", "SAME.BAT"},
+         "SAME.BAT",
+         kReads},
+        {"DOSBox's own file", {MKLAUNCH_BINARY, "-o", own}, own, kReads},
+        {"the program's own file",
+         {program, "-m", "C:" + root_, "-o", program},
+         program,
+         "it is the file this program runs from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv = c.argv;
+        argv.emplace_back("C:\\ART\\LOGO.ANS");
+        const ProgramResult result = run_program(argv, work_, {"HOME=" + home_});
+        EXPECT_EQ(result.status, 1);
+        // After the warning that DOSBox cannot reach it, where it cannot.
+        const std::string refusal = "mklaunch: cannot create " + c.output + ": " + c.reason + "\n";
+        EXPECT_EQ(
+            result.err.substr(result.err.size() - std::min(result.err.size(), refusal.size())),
+            refusal)
+            << result.err;
+    }
+    EXPECT_EQ(read_file(config), config_text);
+    EXPECT_EQ(read_file(own), config_text);
+    EXPECT_TRUE(read_file(program) == program_bytes) << "the program was written over";
+    EXPECT_EQ(names_in(work_), std::vector<std::string>{"SAME.BAT"});
+
+    const ProgramResult null = run({"--conf", "/dev/null", "-o", "/dev/null", "C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(null.status, 0) << null.err;
+}
+
 // A script's name that is a symbolic link, in any case, is refused: the
 // link and what it points to stay as they were, whether it points to a
 // file, to nothing or to a folder.

@@ -44,6 +44,7 @@ struct System {
     std::map<UserFolder, std::string> place_bases;
     std::string out;
     std::string err;
+    std::string program;  // the program's own file, if it is to have one
     uint64_t next_number = 1;
     size_t new_files = 0;
     // Each open file, by its handle less one: a new file's path, or a
@@ -201,6 +202,10 @@ void set_working_folder(const std::string& logical, const std::string& physical)
     machine().physical_working = physical;
 }
 
+void set_program(const std::string& path) {
+    machine().program = path;
+}
+
 void set_home(const std::string& home) {
     machine().home = home;
 }
@@ -306,6 +311,20 @@ FileKind kind_of(const char* path, bool follow_link) {
     int error = 0;
     if (!resolve(path, follow_link, resolved, error)) return FileKind::kMissing;
     return find_node(resolved)->second.kind;
+}
+
+bool regular_file_identity(const char* path, FileIdentity& identity) {
+    std::string resolved;
+    int error = 0;
+    if (!resolve(path, true, resolved, error)) return false;
+    const Node& node = find_node(resolved)->second;
+    if (node.kind != FileKind::kRegular) return false;
+    identity = FileIdentity{1, node.number};
+    return true;
+}
+
+bool program_identity(FileIdentity& identity) {
+    return !machine().program.empty() && regular_file_identity(machine().program.c_str(), identity);
 }
 
 bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,

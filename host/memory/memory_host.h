@@ -31,6 +31,9 @@ std::string file_text(const std::string& path);
 // resolved.
 void set_working_folder(const std::string& logical, const std::string& physical);
 
+// The file the program runs from (empty for none).
+void set_program(const std::string& path);
+
 // The user's home folder (empty for none), another user's, and one of the
 // user's folders for programs' own files.
 void set_home(const std::string& home);

@@ -132,6 +132,19 @@ FileKind kind_of(const char* path, bool follow_link) {
     return got == 0 ? kind_of_mode(status.st_mode) : FileKind::kMissing;
 }
 
+bool regular_file_identity(const char* path, FileIdentity& identity) {
+    struct stat status {};
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+    return true;
+}
+
+// Linux shows the program's own file as /proc/self/exe; other systems
+// have no such name, and tell nothing.
+bool program_identity(FileIdentity& identity) {
+    return regular_file_identity("/proc/self/exe", identity);
+}
+
 bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
                  int& error) {
     FolderScan scan(folder);

@@ -411,6 +411,29 @@ HANDLE open_to_look_at(const wchar_t* path, DWORD access) {
 
 }  // namespace
 
+bool regular_file_identity(const char* path, FileIdentity& identity) {
+    static WidePath wide;
+    if (is_device_path(path) || wide_path(path, wide) == nullptr) return false;
+    HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    Information information;
+    const bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                         information_of(handle, information) &&
+                         (information.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(handle);
+    if (regular) identity = information.identity;
+    return regular;
+}
+
+bool program_identity(FileIdentity& identity) {
+    static WidePath wide;
+    static HostPath path;
+    const DWORD length = GetModuleFileNameW(nullptr, wide, kWidePathMax);
+    return length > 0 && length < kWidePathMax && from_windows(wide, path) &&
+           regular_file_identity(path, identity);
+}
+
 bool names_standard_output(const char* output) {
     static WidePath wide;
     HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -1,0 +1,37 @@
+// The regular files a run reads or runs from, by identity: the script is
+// never put in place of one of them.
+#ifndef MKLAUNCH_PROGRAM_FILES_READ_H
+#define MKLAUNCH_PROGRAM_FILES_READ_H
+
+#include <stddef.h>
+
+#include "host/host.h"
+
+namespace mklaunch {
+
+class FilesRead {
+public:
+    enum class Kind { kConfiguration, kProgram };
+
+    // Adds the file at path, where it is a regular file.
+    void add(const char* path, Kind kind);
+    // Adds the program's own file, where the system tells it.
+    void add_program();
+
+    // What the file of that identity is to the run; false for none.
+    bool find(const FileIdentity& identity, Kind& kind) const;
+
+private:
+    void add(const FileIdentity& identity, Kind kind);
+
+    // Every configuration a run may read (--conf's, or one per place of
+    // DOSBox's own), and the program.
+    static constexpr size_t kCapacity = 40;
+    FileIdentity identities_[kCapacity] = {};
+    Kind kinds_[kCapacity] = {};
+    size_t count_ = 0;
+};
+
+}  // namespace mklaunch
+
+#endif
