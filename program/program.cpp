@@ -91,12 +91,18 @@ int refuse(const Text& problem) {
     return kScriptNotWritten;
 }
 
-// A script name that DOSBox's shell runs by name: an 8.3 name with the
-// extension BAT, in any case.
-bool is_batch_name(const char* output) {
+// Whether DOSBox's shell runs a script of this name by name: an 8.3 name
+// with the extension BAT, in any case, that DOSBox opens as a host file
+// (bytes up to 0x7F, no device's name). False, with why set, when not.
+bool is_batch_name(const char* output, Text& why) {
     const std::string_view text(output + name_start(output));
-    return is_dos_name(text.data(), text.size()) && text.size() > 4 &&
-           same_ignoring_case(after(text, text.size() - 4), ".BAT");
+    const bool batch = is_dos_name(text.data(), text.size()) && text.size() > 4 &&
+                       same_ignoring_case(after(text, text.size() - 4), ".BAT");
+    if (!batch) {
+        why.clear().add("a batch file's name is an 8.3 name ending in .BAT");
+        return false;
+    }
+    return check_dos_name(text.data(), text.size(), why);
 }
 
 // Prints the drive map, each drive with its host folder and where it was
@@ -150,11 +156,12 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
                 .add("warning: DOSBox cannot reach ")
                 .add(output)
                 .add(": it is outside every mounted folder"));
-    } else if (!is_batch_name(output)) {
+    } else if (static Text why; !is_batch_name(output, why)) {
         say(Text()
                 .add("warning: DOSBox cannot run ")
                 .add(output)
-                .add(" by name: a batch file's name is an 8.3 name ending in .BAT"));
+                .add(" by name: ")
+                .add(why.text()));
     }
 }
 

@@ -858,6 +858,16 @@ TEST_F(HostProgram, WarnsOfAScriptNameDosboxCannotRun) {
         {"long launcher name.bat",
          "mklaunch: warning: DOSBox cannot run long launcher name.bat" + warning},
         {"LAUNCHERS.BAT", "mklaunch: warning: DOSBox cannot run LAUNCHERS.BAT" + warning},
+        // Names of 8.3 form that DOSBox still does not open as files.
+        {"\xc3\x9c"
+         "BER.BAT",
+         "mklaunch: warning: DOSBox cannot run \xc3\x9c"
+         "BER.BAT by name: '\xc3\x9c"
+         "BER.BAT' "
+         "holds a byte over 0x7F, and DOSBox cannot open a host name with one; rename it\n"},
+        {"AUX.BAT",
+         "mklaunch: warning: DOSBox cannot run AUX.BAT by name: 'AUX.BAT' is the DOS device AUX: "
+         "with any extension, DOS opens the device, not a file; rename it\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
