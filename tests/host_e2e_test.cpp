@@ -1261,13 +1261,15 @@ TEST_F(HostProgram, TakesHomeOnlyWhenAbsolute) {
     make_dirs(work_ + "/~/dos");
     std::error_code error;
     const std::string resolved_home = std::filesystem::canonical(database_home, error).string();
-    for (const char* home : {"", ".", ".dosbox/..", "unset"}) {
-        SCOPED_TRACE(std::string("HOME=") + home);
+    // A HOME longer than a path may be is passed over as a relative one is.
+    const std::string too_long = "/" + std::string(5000, 'h');
+    for (const std::string& home : {std::string(), std::string("."), std::string(".dosbox/.."),
+                                    too_long, std::string("unset")}) {
+        SCOPED_TRACE("HOME=" + home.substr(0, 20));
         const std::vector<std::string> environment =
-            std::string(home) == "unset"
+            home == "unset"
                 ? std::vector<std::string>{"env", "-u", "HOME", "-u", "XDG_CONFIG_HOME"}
-                : std::vector<std::string>{"env", "-u", "XDG_CONFIG_HOME",
-                                           std::string("HOME=") + home};
+                : std::vector<std::string>{"env", "-u", "XDG_CONFIG_HOME", "HOME=" + home};
         std::vector<std::string> command = environment;
         command.insert(command.end(), {MKLAUNCH_BINARY, "--mounts"});
         ProgramResult result = run_program(command, work_);

@@ -23,6 +23,7 @@
 #include "host/posix/condition_errno.h"
 #include "host/posix/folder_scan.h"
 #include "host/posix/write_all.h"
+#include "host/text.h"
 
 namespace mklaunch::host {
 
@@ -58,6 +59,11 @@ namespace {
 
 bool is_absolute(const char* path) {
     return path != nullptr && path[0] == '/';
+}
+
+// path where it is absolute and short enough to be a host path, else null.
+const char* absolute_or_null(const char* path) {
+    return is_absolute(path) && std::strlen(path) < kHostPathMax ? path : nullptr;
 }
 
 bool copied(const char* text, HostPath& out, int& error) {
@@ -205,8 +211,8 @@ const char* user_folder(UserFolder base) {
         case UserFolder::kHome:
             return home;
         case UserFolder::kConfigHome: {
-            const char* config = std::getenv("XDG_CONFIG_HOME");
-            if (is_absolute(config)) return config;
+            const char* config = absolute_or_null(std::getenv("XDG_CONFIG_HOME"));
+            if (config != nullptr) return config;
             static HostPath config_home;
             if (home == nullptr || !copy_path(config_home, home) ||
                 !append_name(config_home, ".config")) {
@@ -220,21 +226,29 @@ const char* user_folder(UserFolder base) {
     return nullptr;
 }
 
-namespace {
+namespace {}  // namespace
 
-const char* absolute_or_null(const char* path) {
-    return is_absolute(path) ? path : nullptr;
-}
-
-}  // namespace
-
+// A HOME longer than a path may be names no folder the program can use,
+// and is passed over as a relative one is.
 const char* home_folder(const char*& why) {
-    const char* home = absolute_or_null(std::getenv("HOME"));
+    const char* set = std::getenv("HOME");
+    const char* home = absolute_or_null(set);
     if (home != nullptr) return home;
     const passwd* user = getpwuid(getuid());
     home = user != nullptr ? absolute_or_null(user->pw_dir) : nullptr;
-    if (home == nullptr) why = "HOME is not an absolute path, and the user database gives none";
-    return home;
+    if (home != nullptr) return home;
+    if (!is_absolute(set)) {
+        why = "HOME is not an absolute path, and the user database gives none";
+        return nullptr;
+    }
+    static char long_home[120];
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): snprintf takes its values that way
+    static_cast<void>(std::snprintf(long_home, sizeof long_home,
+                                    "HOME is %zu bytes long, longer than a path may be, and the "
+                                    "user database gives none",
+                                    std::strlen(set)));
+    why = long_home;
+    return nullptr;
 }
 
 const char* home_of_user(const char* name, size_t length, const char*& why) {
