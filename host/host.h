@@ -83,11 +83,14 @@ struct File {
     bool is_standard_output = false;
 };
 
-// A file created in a folder, with its name there.
+// A file created in a folder, with its name there, and the first of an old
+// file's attributes that it could not be given, with why.
 struct NewFile {
     File file;
     char name[kHostNameMax] = "";
     FileIdentity identity;
+    char not_kept[kHostNameMax] = "";
+    int not_kept_error = 0;
 };
 
 namespace host {
@@ -195,7 +198,8 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 // system can make one so (file.name is then empty), else under a new name
 // that begins with prefix. It is given the owner, access and attributes of
 // the file at like in folder where like is not null (never access wider
-// than that file's), else those of a file the user creates. Until the file
+// than that file's; the first it cannot be given is named in
+// file.not_kept), else those of a file the user creates. Until the file
 // is put in place or removed, a signal that ends the run removes it.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error);

@@ -185,6 +185,12 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
         return fail(error);
     }
     in_place_ = true;
+    if (new_file_.not_kept[0] != '\0') {
+        Text warning;
+        warning.add("warning: the old ").add(path_).add("'s ").add(new_file_.not_kept);
+        warning.add(" is not kept: ").add_error(new_file_.not_kept_error);
+        say(warning);
+    }
     if (left_aside != nullptr) {
         Text warning;
         warning.add("warning: the old ").add(path_).add(" is left as ");

@@ -1010,6 +1010,27 @@ TEST_F(HostProgram, FailsWhenItsAnswerCannotBeWritten) {
     EXPECT_EQ(full.status, 1);
 }
 
+// An old script's own extended attributes and its ACL go to the new one,
+// and its access is not widened: with the ACL, the group bits are its mask,
+// which gives the group nothing the ACL did not.
+TEST_F(HostProgram, KeepsTheOldScriptsAttributesAndAcl) {
+#ifndef MKLAUNCH_CARRIES_ATTRIBUTES
+    GTEST_SKIP() << "this build carries no extended attributes";
+#endif
+    write_file(script_path_, "old\r\n");
+    if (!give_attributes(script_path_)) GTEST_SKIP() << "this file system keeps no ACLs";
+    const std::string acl = attribute(script_path_, "system.posix_acl_access");
+    const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
+    EXPECT_EQ(attribute(script_path_, "user.note"), "kept");
+    EXPECT_TRUE(attribute(script_path_, "system.posix_acl_access") == acl) << "the ACL changed";
+    struct stat status {};
+    ASSERT_EQ(stat(script_path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0660U);
+}
+
 TEST_F(HostProgram, ReplacesALongerScriptWholeAndKeepsItsMode) {
     write_file(script_path_, std::string(2000, 'x') + "\r\n");
     ASSERT_EQ(chmod(script_path_.c_str(), 0640), 0);

@@ -315,6 +315,29 @@ TEST_F(HostFaults, WritesNothingThroughAWorkingFolderSwappedForALink) {
     EXPECT_EQ(names_in(work_ + "-moved"), std::vector<std::string>{});
 }
 
+// An old script's attribute the new file cannot be given is named in a
+// warning; where its ACL is lost, the group, whose bits were the ACL's
+// mask, gets no access rather than more than it had.
+TEST_F(HostFaults, NamesAnAttributeItCannotKeep) {
+#ifndef MKLAUNCH_CARRIES_ATTRIBUTES
+    GTEST_SKIP() << "this build carries no extended attributes";
+#endif
+    write_file(script_path_, "old\r\n");
+    if (!give_attributes(script_path_)) GTEST_SKIP() << "this file system keeps no ACLs";
+    const ProgramResult result = run("fsetxattr=eio,eio");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(script_path_), script_);
+    const std::string start = "mklaunch: warning: the old PROCESS.BAT's ";
+    const std::string end = " is not kept: Input/output error\n";
+    EXPECT_TRUE(result.err == start + "user.note" + end ||
+                result.err == start + "system.posix_acl_access" + end)
+        << result.err;
+    struct stat status {};
+    ASSERT_EQ(stat(script_path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_EQ(attribute(script_path_, "system.posix_acl_access"), "(none)");
+}
+
 TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     for (const char* faults : {"write=eintr", "write=eintr,eintr,short", "write=short,short"}) {
         SCOPED_TRACE(faults);

@@ -410,7 +410,7 @@ TEST(BuildSwitches, BuildTheHostOnPosixCallsAlone) {
     const ProgramResult imported =
         run_program({"sh", "-c", "nm -D \"$0\"", build + "/mklaunch"}, ".");
     ASSERT_EQ(imported.status, 0) << imported.err;
-    for (const char* linux_only : {" getdents64", " renameat2"}) {
+    for (const char* linux_only : {" getdents64", " renameat2", " fsetxattr"}) {
         EXPECT_EQ(imported.out.find(linux_only), std::string::npos) << linux_only;
     }
     EXPECT_NE(imported.out.find(" readdir"), std::string::npos) << imported.out;

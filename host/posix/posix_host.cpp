@@ -9,9 +9,13 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#ifdef MKLAUNCH_HAVE_XATTR
+#include <sys/xattr.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -309,18 +313,72 @@ void add_unique_part(char* name, size_t at, size_t count) {
     name[at + count] = '\0';
 }
 
+// Gives the new file the old one's extended attributes that are the
+// user's to keep: the user.* ones and its access ACL. The security.* and
+// trusted.* ones are the system's, and left to it. True when the old file
+// had an access ACL that the new one did not get.
+#ifdef MKLAUNCH_HAVE_XATTR
+
+// The name of a file's access ACL among its extended attributes.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// Notes the first attribute of the old file that the new one cannot have.
+void not_kept(NewFile& file, const char* name, int error) {
+    if (file.not_kept[0] != '\0') return;
+    const size_t length = std::min(std::strlen(name), sizeof file.not_kept - 1);
+    std::memcpy(file.not_kept, name, length);
+    file.not_kept[length] = '\0';
+    file.not_kept_error = error;
+}
+
+bool carry_attributes(const char* old_path, int fd, NewFile& file) {
+    static char names[65536];
+    static char value[65536];
+    const ssize_t size = llistxattr(old_path, names, sizeof names);
+    if (size < 0) {
+        // A file system without them has none to carry.
+        if (errno != ENOTSUP) not_kept(file, "its extended attributes", errno);
+        return false;
+    }
+    bool acl_lost = false;
+    for (const char* name = names; name < names + size; name += std::strlen(name) + 1) {
+        const bool acl = std::strcmp(name, kAccessAcl) == 0;
+        if (!acl && std::strncmp(name, "user.", 5) != 0) continue;
+        const ssize_t length = lgetxattr(old_path, name, value, sizeof value);
+        if (length < 0 || fsetxattr(fd, name, value, static_cast<size_t>(length), 0) != 0) {
+            not_kept(file, name, errno);
+            acl_lost = acl_lost || acl;
+        }
+    }
+    return acl_lost;
+}
+
+#else
+
+bool carry_attributes(const char* /*old_path*/, int /*fd*/, NewFile& /*file*/) {
+    return false;
+}
+
+#endif
+
 // Gives the new file what an old one had, or what a file created for the
 // user would have: it was created 0600. Where the system does not allow
 // it (another user's file, a file system without owners), the file keeps
 // what it has: it is still the user's.
-void take_owner_and_mode(int fd, const struct stat& created, const struct stat* old) {
+void take_owner_and_mode(int fd, const struct stat& created, const struct stat* old,
+                         const char* old_path, NewFile& file) {
     if (old != nullptr) {
         // The owner goes first: a change of owner clears the set-ID bits.
         const bool same_owner = created.st_uid == old->st_uid && created.st_gid == old->st_gid;
         if (!same_owner && fchown(fd, old->st_uid, old->st_gid) != 0) {
             static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old->st_gid));
         }
-        static_cast<void>(fchmod(fd, old->st_mode & 07777));
+        // With an ACL the group bits are its mask, and the ACL carried
+        // sets them as they were; an ACL not carried would leave the
+        // mask's access to the file's group, so the group gets none.
+        const bool acl_lost = carry_attributes(old_path, fd, file);
+        const mode_t mode = old->st_mode & 07777;
+        static_cast<void>(fchmod(fd, acl_lost ? mode & ~mode_t{070} : mode));
         return;
     }
     const mode_t mask = umask(0);
@@ -463,9 +521,16 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
                int& error) {
     const int dir = descriptor(folder);
     struct stat old {};
-    if (like != nullptr && fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) {
-        return failed(error);
+    static HostPath old_path;
+    if (like != nullptr) {
+        if (fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) return failed(error);
+        if (!copied(folder.path, old_path, error) || !append_name(old_path, like)) {
+            error = ENAMETOOLONG;
+            return false;
+        }
     }
+    file.not_kept[0] = '\0';
+    file.not_kept_error = 0;
     const size_t length = prefix_length(prefix, error);
     if (length == 0) return false;
     catch_ending_signals();
@@ -492,7 +557,7 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
     }
     file.file = File{fd, false};
     file.identity = identity_of(created);
-    take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr);
+    take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr, old_path, file);
     return true;
 }
 

@@ -3,16 +3,19 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 namespace mklaunch::testing {
 
@@ -184,6 +187,36 @@ ProgramResult run_program(const std::vector<std::string>& argv, const std::strin
         result.status = WEXITSTATUS(wait_status);
     }
     return result;
+}
+
+bool give_attributes(const std::string& path) {
+    // The kernel's form of an ACL: a version, then each entry's tag,
+    // permissions and id, in the order of their tags.
+    std::string acl;
+    const auto add = [&acl](uint32_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) acl += static_cast<char>((value >> (8 * i)) & 0xffU);
+    };
+    constexpr uint32_t kNoId = 0xffffffffU;
+    add(2, 4);
+    for (const auto& [tag, permissions, id] :
+         {std::tuple<uint32_t, uint32_t, uint32_t>{0x01, 6, kNoId},  // the owner: rw-
+          {0x02, 6, 65534},                                          // user 65534: rw-
+          {0x04, 4, kNoId},                                          // the group: r--
+          {0x10, 6, kNoId},                                          // the mask: rw-
+          {0x20, 0, kNoId}}) {                                       // others: ---
+        add(tag, 2);
+        add(permissions, 2);
+        add(id, 4);
+    }
+    return chmod(path.c_str(), 0640) == 0 &&
+           setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0 &&
+           setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+    return length < 0 ? "(none)" : std::string(value, static_cast<size_t>(length));
 }
 
 }  // namespace mklaunch::testing

@@ -45,6 +45,15 @@ bool exists(const std::string& path);  // without following a final link
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::string& dir);
 
+// An old script's extended attributes as a test gives them: user.note
+// "kept", and an access ACL that lets user 65534 read and write, its group
+// read (mode 0640 before, 0660 with the ACL's mask). False where the file
+// system keeps neither.
+bool give_attributes(const std::string& path);
+
+// The value of the extended attribute name of path, or "(none)".
+std::string attribute(const std::string& path, const char* name);
+
 struct ProgramResult {
     int status = -1;  // exit status, or -1 when the program did not exit
     std::string out;  // what it wrote to standard output (a pipe)

@@ -1,7 +1,7 @@
 // Stand-ins for the system calls through which the POSIX host finds,
 // reads and writes files: getcwd, realpath, stat, lstat, open, openat,
-// linkat, read, getdents64, fstatat, write, close, renameat, renameat2
-// and unlinkat, linked into a test build of the host program with
+// linkat, read, getdents64, fstatat, write, close, renameat, renameat2,
+// unlinkat and fsetxattr, linked into a test build of the host program with
 // -Wl,--wrap=write and so on, so that the program's own error paths run
 // against the real system.
 //
@@ -63,6 +63,8 @@ int __wrap_fstatat(int dir, const char* path, struct stat* status, int flags);
 int __wrap_unlinkat(int dir, const char* path, int flags);
 int __real_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
 int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
+int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
+int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 char* __real_getcwd(char* buffer, size_t size);
 char* __real_realpath(const char* path, char* resolved);
 int __real_stat(const char* path, struct stat* status);
@@ -119,8 +121,9 @@ const char* faults_of(const char* faults, const char* function) {
 // The action for the next call of function.
 Fault next_fault(const char* function) {
     static const char* const kFunctions[] = {
-        "write",      "close",   "stdout",   "renameat", "renameat2", "open", "openat", "read",
-        "getdents64", "fstatat", "unlinkat", "getcwd",   "realpath",  "stat", "lstat",  "linkat"};
+        "write",    "close", "stdout",     "renameat", "renameat2", "open",
+        "openat",   "read",  "getdents64", "fstatat",  "unlinkat",  "getcwd",
+        "realpath", "stat",  "lstat",      "linkat",   "fsetxattr"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -363,4 +366,8 @@ int __wrap_lstat(const char* path, struct stat* status) {
 
 int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
     return fails(next_fault("linkat")) ? -1 : __real_linkat(from_dir, from, to_dir, to, flags);
+}
+
+int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    return fails(next_fault("fsetxattr")) ? -1 : __real_fsetxattr(fd, name, value, size, flags);
 }
