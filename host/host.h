@@ -69,6 +69,8 @@ struct FileStatus {
     // Nobody may write it: no write permission bit (POSIX), or the
     // read-only attribute (Windows).
     bool read_only = false;
+    // The system's number for its owner, where it has one.
+    uint32_t owner = 0;
 };
 
 // An open folder, by the system's handle and its path in the one form.
@@ -91,6 +93,9 @@ struct NewFile {
     FileIdentity identity;
     char not_kept[kHostNameMax] = "";
     int not_kept_error = 0;
+    // create_in refused: the new file could not have the old one's owner
+    // and group.
+    bool owner_not_kept = false;
 };
 
 namespace host {
@@ -162,6 +167,9 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
 // has none, or none that is absolute.
 const char* user_folder(UserFolder base);
 
+// The name of the user the system numbers owner; null when it has none.
+const char* user_name(uint32_t owner);
+
 // The user's home folder, for "~", and that of the user named by the
 // length bytes of name, for "~user"; null, with why set, when there is
 // none.
@@ -199,7 +207,9 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 // that begins with prefix. It is given the owner, access and attributes of
 // the file at like in folder where like is not null (never access wider
 // than that file's; the first it cannot be given is named in
-// file.not_kept), else those of a file the user creates. Until the file
+// file.not_kept), else those of a file the user creates. Where the new
+// file cannot have that file's owner and group, it is taken back and
+// file.owner_not_kept set. Until the file
 // is put in place or removed, a signal that ends the run removes it.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error);

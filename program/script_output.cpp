@@ -19,6 +19,19 @@ constexpr char kNotAFile[] = "not a regular file or character device";
 // DOS command processor would run.
 constexpr char kNewFilePrefix[] = ".mklaunch-";
 
+// Why another user's script is not replaced: whose it is.
+const char* owner_refusal(uint32_t owner) {
+    static Text refusal;
+    const char* name = host::user_name(owner);
+    refusal.clear().add("it belongs to ");
+    if (name != nullptr) {
+        refusal.add(name);
+    } else {
+        refusal.add("user ").add_number(owner);
+    }
+    return refusal.add(", and a new script could not be theirs").text();
+}
+
 }  // namespace
 
 bool ScriptOutput::current_directory(char* dir, size_t capacity) {
@@ -100,6 +113,11 @@ bool ScriptOutput::create_new_file() {
     }
     replaces_ = old.kind == FileKind::kRegular;
     if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
+        // Another user's script would become this user's: refused, as the
+        // system refuses to write it.
+        if (new_file_.owner_not_kept) {
+            return fail(host::error_for(Condition::kDenied), owner_refusal(old.owner));
+        }
         return fail(error);
     }
     file_ = new_file_.file;

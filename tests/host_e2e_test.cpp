@@ -1432,6 +1432,28 @@ protected:
 // never kills the run half done: a new script is not there, an old one is
 // left as it was, and a log that standard output appends to keeps what it
 // held, followed at most by what the run wrote.
+// In a folder everyone may write, another user's script, which the new
+// one could not be given to, is refused and left as it was; the user's
+// own is replaced.
+TEST_F(HostProgramUnprivileged, LeavesAnotherUsersScript) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root makes a file of another user's here";
+    const std::string script = work_ + "/PROCESS.BAT";
+    write_file(script, "root's\r\n");
+    ASSERT_EQ(chmod(script.c_str(), 0644), 0);
+    ProgramResult result = run(mklaunch({"C:\\ART\\LOGO.ANS"}), work_);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: cannot create PROCESS.BAT: it belongs to root, and a new script could "
+              "not be theirs: Permission denied\n");
+    EXPECT_EQ(read_file(script), "root's\r\n");
+    EXPECT_EQ(names_in(work_), std::vector<std::string>{"PROCESS.BAT"});
+
+    ASSERT_EQ(chown(script.c_str(), 65534, 65534), 0);
+    result = run(mklaunch({"C:\\ART\\LOGO.ANS"}), work_);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script), script_);
+}
+
 TEST_F(HostProgramUnprivileged, FailsWholeAtAFileSizeLimit) {
     const std::string script_path = work_ + "/PROCESS.BAT";
     const std::string old =
@@ -1440,8 +1462,12 @@ TEST_F(HostProgramUnprivileged, FailsWholeAtAFileSizeLimit) {
         for (const char* limit : {"--fsize=20", "--fsize=40"}) {
             SCOPED_TRACE(std::string(limit) + (old_script ? ", an old script" : ", a new one"));
             if (old_script) {
+                // The user's own script: another user's is not replaced.
                 write_file(script_path, old);
                 ASSERT_EQ(chmod(script_path.c_str(), 0666), 0);
+                if (geteuid() == 0) {
+                    ASSERT_EQ(chown(script_path.c_str(), 65534, 65534), 0);
+                }
             }
             std::vector<std::string> command = mklaunch({"C:\\ART\\LOGO.ANS"});
             command.insert(command.begin(), {"prlimit", limit});

@@ -365,6 +365,10 @@ const char* user_folder(UserFolder base) {
     return found == machine().place_bases.end() ? nullptr : found->second.c_str();
 }
 
+const char* user_name(uint32_t /*owner*/) {
+    return nullptr;
+}
+
 const char* home_folder(const char*& why) {
     why = "this system has no home folder";
     return machine().home.empty() ? nullptr : machine().home.c_str();

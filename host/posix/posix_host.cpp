@@ -255,13 +255,18 @@ const char* home_folder(const char*& why) {
     return nullptr;
 }
 
+const char* user_name(uint32_t owner) {
+    const passwd* user = getpwuid(static_cast<uid_t>(owner));
+    return user != nullptr ? user->pw_name : nullptr;
+}
+
 const char* home_of_user(const char* name, size_t length, const char*& why) {
-    char user_name[256];
+    char login[256];
     why = "there is no such user";
-    if (length == 0 || length >= sizeof user_name) return nullptr;
-    std::memcpy(user_name, name, length);
-    user_name[length] = '\0';
-    const passwd* user = getpwnam(user_name);
+    if (length == 0 || length >= sizeof login) return nullptr;
+    std::memcpy(login, name, length);
+    login[length] = '\0';
+    const passwd* user = getpwnam(login);
     return user != nullptr ? absolute_or_null(user->pw_dir) : nullptr;
 }
 
@@ -362,15 +367,17 @@ bool carry_attributes(const char* /*old_path*/, int /*fd*/, NewFile& /*file*/) {
 #endif
 
 // Gives the new file what an old one had, or what a file created for the
-// user would have: it was created 0600. Where the system does not allow
-// it (another user's file, a file system without owners), the file keeps
-// what it has: it is still the user's.
-void take_owner_and_mode(int fd, const struct stat& created, const struct stat* old,
+// user would have: it was created 0600. False where the old file is
+// another user's and the new one cannot be given to them (only root may):
+// the script would pass to this user. A group the system does not let it
+// have (one the user is not in) stays the user's.
+bool take_owner_and_mode(int fd, const struct stat& created, const struct stat* old,
                          const char* old_path, NewFile& file) {
     if (old != nullptr) {
         // The owner goes first: a change of owner clears the set-ID bits.
         const bool same_owner = created.st_uid == old->st_uid && created.st_gid == old->st_gid;
         if (!same_owner && fchown(fd, old->st_uid, old->st_gid) != 0) {
+            if (created.st_uid != old->st_uid) return false;
             static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old->st_gid));
         }
         // With an ACL the group bits are its mask, and the ACL carried
@@ -379,11 +386,12 @@ void take_owner_and_mode(int fd, const struct stat& created, const struct stat* 
         const bool acl_lost = carry_attributes(old_path, fd, file);
         const mode_t mode = old->st_mode & 07777;
         static_cast<void>(fchmod(fd, acl_lost ? mode & ~mode_t{070} : mode));
-        return;
+        return true;
     }
     const mode_t mask = umask(0);
     umask(mask);
     static_cast<void>(fchmod(fd, 0666 & ~mask));
+    return true;
 }
 
 }  // namespace
@@ -421,6 +429,7 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
     // Without any write permission bit a file is read-only for root too,
     // as DOS's read-only attribute binds every user.
     status.read_only = (found.st_mode & 0222) == 0;
+    status.owner = static_cast<uint32_t>(found.st_uid);
     return true;
 }
 
@@ -555,9 +564,18 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
         file.name[0] = '\0';
         return false;
     }
+    file.owner_not_kept =
+        !take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr, old_path, file);
+    if (file.owner_not_kept) {
+        close(fd);
+        if (file.name[0] != '\0') unlinkat(dir, file.name, 0);
+        clear_pending();
+        file.name[0] = '\0';
+        error = EACCES;
+        return false;
+    }
     file.file = File{fd, false};
     file.identity = identity_of(created);
-    take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr, old_path, file);
     return true;
 }
 

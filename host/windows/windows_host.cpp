@@ -334,6 +334,12 @@ const char* user_folder(UserFolder base) {
     return known ? folder : nullptr;
 }
 
+// A file's owner is kept with its security, by ReplaceFileW; no number
+// names one here.
+const char* user_name(uint32_t /*owner*/) {
+    return nullptr;
+}
+
 const char* home_folder(const char*& why) {
     why = "Windows gives a program no home folder for '~' to stand for";
     return nullptr;
