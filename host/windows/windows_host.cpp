@@ -110,9 +110,24 @@ const char* error_text(int error) {
 
 namespace {
 
-// The wide form of a path for the system's calls.
+// The wide form of a path for the system's calls. One as long as Windows'
+// old limit, or longer, is given the "\\?\" (or "\\?\UNC\") prefix
+// that lifts it: a path in the one form is whole already, with no "." or
+// ".." left to apply.
 const wchar_t* wide_path(const char* path, WidePath& out) {
-    return to_wide(path, out, true) ? out : nullptr;
+    if (!to_wide(path, out, true)) return nullptr;
+    const size_t length = std::wcslen(out);
+    const bool drive = out[0] != L'\0' && out[1] == L':' && out[2] == L'\\';
+    const bool share = out[0] == L'\\' && out[1] == L'\\' && out[2] != L'?' && out[2] != L'.';
+    if (length < MAX_PATH - 12 || (!drive && !share)) return &out[0];
+    const wchar_t* const prefix = drive ? L"\\\\?\\" : L"\\\\?\\UNC";
+    const size_t prefix_length = std::wcslen(prefix);
+    // A share's "\\server" keeps one of its two separators, after "UNC".
+    const size_t dropped = drive ? 0 : 1;
+    if (prefix_length + length - dropped >= kWidePathMax) return nullptr;
+    std::wmemmove(out + prefix_length, out + dropped, length - dropped + 1);
+    std::wmemcpy(out, prefix, prefix_length);
+    return &out[0];
 }
 
 // A path Windows gave, into the one form, without a '/' at its end but a
@@ -157,10 +172,48 @@ bool working_folder(bool /*logical*/, HostPath& out, int& error) {
 
 namespace {
 
+// The names of full that exist spelled as on disk, looked up one by one
+// from its root: for a path too long for GetLongPathNameW, which Wine's
+// answers by writing past its own buffers. The rest, from the first name
+// that is not there, is left as typed.
+// cppcheck-suppress constParameter ; its names are written in place
+void take_case_name_by_name(WidePath& full) {
+    static WidePath prefixed;
+    constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+    constexpr size_t kPrefixLength = sizeof kLongPrefix / sizeof kLongPrefix[0] - 1;
+    const size_t length = std::wcslen(full);
+    // A share would want "\\?\UNC\": its names are left as typed. A
+    // drive's root, "C:\", keeps its case.
+    if (full[0] == L'\\' || length < 3 || kPrefixLength + length >= kWidePathMax) return;
+    const size_t start = 2;
+    std::wmemcpy(prefixed, kLongPrefix, kPrefixLength);
+    std::wmemcpy(prefixed + kPrefixLength, full, length + 1);
+    for (size_t at = start + 1; at < length;) {
+        size_t end = at;
+        while (end < length && full[end] != L'\\') ++end;
+        const wchar_t kept = prefixed[kPrefixLength + end];
+        prefixed[kPrefixLength + end] = L'\0';
+        WIN32_FIND_DATAW found;
+        HANDLE search =
+            FindFirstFileExW(prefixed, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        prefixed[kPrefixLength + end] = kept;
+        if (search == INVALID_HANDLE_VALUE) return;
+        FindClose(search);
+        if (std::wcslen(found.cFileName) != end - at) return;
+        std::wmemcpy(full + at, found.cFileName, end - at);
+        std::wmemcpy(prefixed + kPrefixLength + at, found.cFileName, end - at);
+        at = end + 1;
+    }
+}
+
 // full with the names that exist spelled as on disk, whatever case they
 // were typed in; links are kept. The longest leading part that exists is
 // looked up, and the rest left as typed.
 void take_case_on_disk(WidePath& full) {
+    if (std::wcslen(full) >= MAX_PATH) {
+        take_case_name_by_name(full);
+        return;
+    }
     static WidePath long_form;
     const size_t length = std::wcslen(full);
     size_t cut = length;
@@ -186,13 +239,41 @@ bool absolute_path(const char* typed, bool /*logical*/, HostPath& out, int& erro
     error = 0;
     static WidePath wide;
     static WidePath full;
-    if (!to_wide(typed, wide, false)) return false;
+    // A path longer than a host path may be is refused before any call,
+    // as one that does not fit.
+    if (std::strlen(typed) >= kHostPathMax || !to_wide(typed, wide, false)) return false;
     const DWORD length = GetFullPathNameW(wide, kWidePathMax, full, nullptr);
     if (length == 0) return failed(error);
     if (length >= kWidePathMax) return false;
     take_case_on_disk(full);
     return from_windows(full, out);
 }
+
+namespace {
+
+// Whether no name on the way to path, nor path itself, is a link or
+// junction.
+bool has_no_link(const char* path) {
+    static HostPath prefix;
+    static WidePath wide;
+    const size_t root = root_length(path);
+    const size_t length = std::strlen(path);
+    for (size_t end = root; end <= length; ++end) {
+        if (end < length && path[end] != '/') continue;
+        if (end == root) continue;
+        std::memcpy(prefix, path, end);
+        prefix[end] = '\0';
+        const DWORD attributes =
+            wide_path(prefix, wide) != nullptr ? GetFileAttributesW(wide) : INVALID_FILE_ATTRIBUTES;
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool real_path(const char* path, HostPath& out, FileKind& kind, int& error) {
     static WidePath wide;
@@ -216,6 +297,14 @@ bool real_path(const char* path, HostPath& out, FileKind& kind, int& error) {
         GetFinalPathNameByHandleW(handle, final_path, kWidePathMax, FILE_NAME_NORMALIZED);
     if (length == 0) failed(error);
     CloseHandle(handle);
+    // Wine gives no final path longer than Windows' old limit; a path with
+    // no link on its way is its own.
+    if (length == 0 && error == ERROR_MORE_DATA && has_no_link(path)) {
+        if (!copy_path(out, path)) return failed(error);
+        // As the system names its drives, in upper case.
+        if (out[1] == ':') out[0] = ascii_upper(out[0]);
+        return true;
+    }
     if (length == 0) return false;
     if (length >= kWidePathMax || !from_windows(final_path, out)) {
         error = ERROR_FILENAME_EXCED_RANGE;

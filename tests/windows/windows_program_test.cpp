@@ -200,6 +200,61 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
 // The script mklaunch.exe wrote, run by DOSBox on the same folder: the
 // viewer runs in the right folder on the right name, and the caller comes
 // back.
+// A path option of any length ends in a message and status 1, never in a
+// crash or a silent exit; nothing is written. (A longer command line than
+// Windows takes, 32,767 units, never reaches the program.)
+TEST_F(WindowsProgram, SaysWhyALongPathCannotBeUsed) {
+    const std::string mount = "C:" + c_dos_;
+    std::vector<std::string> paths;
+    for (const size_t length : {300U, 1100U, 5000U, 32000U}) {
+        // Names of eight letters, or one long name; none of them there.
+        std::string path = c_dos_ + "\\ART";
+        while (path.size() < length) path += "\\LONGPATH";
+        paths.push_back(path);
+        paths.push_back(c_dos_ + "\\ART\\" + std::string(length, 'a'));
+    }
+    for (const std::string& path : paths) {
+        for (const char* option : {"-f", "-o", "--conf", "-m"}) {
+            SCOPED_TRACE(std::string(option) + " of " + std::to_string(path.size()) + ", " +
+                         path.substr(path.size() - 8));
+            std::vector<std::string> args{"-m", mount};
+            if (std::string(option) == "-m") {
+                args.insert(args.end(), {"-m", "D:" + path, "C:\\ART\\LOGO.ANS"});
+            } else if (std::string(option) == "-f") {
+                args.insert(args.end(), {"-f", path + "\\X.ANS"});
+            } else {
+                args.insert(args.end(), {option, path + "\\X.BAT", "C:\\ART\\LOGO.ANS"});
+            }
+            const ProgramResult result = run(args, menu());
+            EXPECT_EQ(result.status, 1) << result.err.substr(0, 200);
+            EXPECT_EQ(result.err.rfind("mklaunch: ", 0), 0U) << result.err.substr(0, 200);
+            // A message of more than a message's room is still cut, and
+            // loses its end.
+            if (path.size() < 8000) {
+                EXPECT_EQ(result.err.back(), '\n');
+            }
+            EXPECT_EQ(names_in(menu()), std::vector<std::string>{});
+        }
+    }
+}
+
+// A folder whose path is longer than Windows' old limit of 260 is found
+// in its case on disk, name by name, whatever case it is typed in.
+TEST_F(WindowsProgram, GivesALongPathInItsCaseOnDisk) {
+    std::string on_disk = "DOS";
+    while (on_disk.size() < 300) on_disk += "\\Deep";
+    std::string host_folder = root_ + "/" + on_disk;
+    std::replace(host_folder.begin(), host_folder.end(), '\\', '/');
+    make_dirs(host_folder);
+    std::string typed = "C:\\" + name_ + "\\" + on_disk;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const ProgramResult result = run({"-m", "C:" + typed, "--mounts"}, menu());
+    EXPECT_EQ(result.status, 0) << result.err.substr(0, 300);
+    std::string expected = "C: C:/" + name_ + "/" + on_disk + "  from -m\n";
+    std::replace(expected.begin(), expected.end(), '\\', '/');
+    EXPECT_EQ(result.out, expected);
+}
+
 TEST_F(WindowsProgram, WritesAScriptThatDosboxRuns) {
     MKLAUNCH_NEEDS("dosbox");
 #ifdef KORVID_COM
