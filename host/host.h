@@ -112,6 +112,10 @@ bool ignores_case();
 // on Windows '\' too).
 bool is_separator(char c);
 
+// Whether name, one name of a path, names a stream of a file rather than
+// a file of its own: on Windows, "X.BAT:stream".
+bool names_a_stream(const char* name);
+
 // How many bytes of path, in the one form or as typed, are its root ("/"
 // 1, "C:/" or "C:\" 3, "//srv/share/" 12); 0 when it is not absolute.
 size_t root_length(const char* path);

@@ -62,6 +62,9 @@ bool ScriptOutput::choose_path(const char* name) {
     }
     const size_t base_at = name_start(absolute_);
     const std::string_view base(absolute_ + base_at);
+    if (host::names_a_stream(base.data())) {
+        return fail(0, "a stream of a file (NAME:stream), which no DOS program sees");
+    }
     // The folder without the '/' before the name, but a root's ("/", "C:/").
     static HostPath folder;
     copy_path(folder, absolute_);

@@ -242,6 +242,10 @@ bool is_separator(char c) {
     return c == '/' || (windows() && c == '\\');
 }
 
+bool names_a_stream(const char* name) {
+    return windows() && std::strchr(name, ':') != nullptr;
+}
+
 size_t root_length(const char* path) {
     if (!windows()) return path[0] == '/' ? 1 : 0;
     if (path[0] != '\0' && path[1] == ':' && is_separator(path[2])) return 3;

@@ -47,6 +47,10 @@ bool is_separator(char c) {
     return c == '/';
 }
 
+bool names_a_stream(const char* /*name*/) {
+    return false;
+}
+
 size_t root_length(const char* path) {
     return path[0] == '/' ? 1 : 0;
 }

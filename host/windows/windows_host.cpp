@@ -49,6 +49,10 @@ size_t plain_root_length(const char* path) {
 
 }  // namespace
 
+bool names_a_stream(const char* name) {
+    return std::strchr(name, ':') != nullptr;
+}
+
 size_t root_length(const char* path) {
     const bool prefixed = is_separator(path[0]) && is_separator(path[1]) &&
                           (path[2] == '?' || path[2] == '.') && is_separator(path[3]);

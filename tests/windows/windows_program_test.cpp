@@ -255,6 +255,20 @@ TEST_F(WindowsProgram, GivesALongPathInItsCaseOnDisk) {
     EXPECT_EQ(result.out, expected);
 }
 
+// A script's name with a stream in it, which Windows writes as a hidden
+// part of a file of the name before the colon, is refused.
+TEST_F(WindowsProgram, RefusesAStreamAsTheScript) {
+    const ProgramResult result =
+        run({"-m", "C:" + c_dos_, "-o", "GO.BAT:stream", "C:\\ART\\LOGO.ANS"}, menu());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: warning: DOSBox cannot run GO.BAT:stream by name: a batch file's name is "
+              "an 8.3 name ending in .BAT\n"
+              "mklaunch: cannot create GO.BAT:stream: a stream of a file (NAME:stream), which no "
+              "DOS program sees\n");
+    EXPECT_EQ(names_in(menu()), std::vector<std::string>{});
+}
+
 TEST_F(WindowsProgram, WritesAScriptThatDosboxRuns) {
     MKLAUNCH_NEEDS("dosbox");
 #ifdef KORVID_COM
