@@ -105,6 +105,24 @@ protected:
     const std::string script_path_ = work_ + "/PROCESS.BAT";
 };
 
+// The program uses nothing of the C++ runtime, and so loads the C library
+// alone: a guarded static or a thrown exception would bring in libstdc++,
+// which doubles the time a run takes to start.
+TEST(HostBinary, NeedsTheCLibraryAlone) {
+#ifdef MKLAUNCH_OWN_LIBRARIES
+    GTEST_SKIP() << "this build links libraries of its own (sanitizers, or statically)";
+#endif
+    MKLAUNCH_NEEDS("readelf");
+    const ProgramResult dynamic = run_program({"readelf", "-d", MKLAUNCH_BINARY}, ".");
+    ASSERT_EQ(dynamic.status, 0) << dynamic.err;
+    std::vector<std::string> needed;
+    for (size_t at = 0; (at = dynamic.out.find("Shared library: [", at)) != std::string::npos;) {
+        at += 17;
+        needed.push_back(dynamic.out.substr(at, dynamic.out.find(']', at) - at));
+    }
+    EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
+}
+
 TEST_F(HostProgram, WritesTheScriptForItsTarget) {
     struct Case {
         std::vector<std::string> args;

@@ -496,9 +496,12 @@ constexpr size_t kUniqueLength = 6;
 // O_TMPFILE, named through /proc/self/fd.
 int create_unnamed(int dir) {
 #ifdef MKLAUNCH_HAVE_O_TMPFILE
-    static const bool can_name = access("/proc/self/fd", X_OK) == 0;
+    // Looked at once a run, without a guarded static that would bring in
+    // the C++ runtime.
+    static int can_name = -1;
+    if (can_name < 0) can_name = access("/proc/self/fd", X_OK) == 0 ? 1 : 0;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
-    return can_name ? openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    return can_name == 1 ? openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
 #else
     static_cast<void>(dir);
     return -1;
