@@ -35,13 +35,15 @@ suite() {
         echo "(the build failed)" > "$failed"
         return 1
     }
-    (cd "$scratch/build" && ctest -j"$(nproc)" -LE package > "$scratch/ctest.log" 2>&1) && return 0
+    (cd "$scratch/build" && ctest -j"$(nproc)" -LE package --output-on-failure \
+        > "$scratch/ctest.log" 2>&1) && return 0
     sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Failed)$/\1/p' "$scratch/ctest.log" > "$failed"
     return 1
 }
 
 echo "== the suite as it is"
 if ! suite "$scratch/failed"; then
+    tail -n 60 "$scratch/ctest.log" >&2
     cat "$scratch/failed" >&2
     echo "the suite fails without a mutation" >&2
     exit 1
