@@ -149,6 +149,12 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     // with a signal, here ignored, as on a full disk): the old script
     // stays as it was, and the new file is taken back.
     write_file(menu() + "/PROCESS.BAT", "old\r\n");
+    // The prefix's server is to be running already: one the limited run
+    // started itself could write none of its own files. (It stops two
+    // minutes after its last program, and the suite may have been busy
+    // elsewhere that long.)
+    run_program({WINE_SH, "run", "cmd", "/c", "rem"}, menu(),
+                {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
     result = run_program({"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", WINE_SH,
                           "run", MKLAUNCH_EXE, "-m", mount, "C:\\ART\\LOGO.ANS"},
                          menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
