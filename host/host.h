@@ -93,8 +93,7 @@ struct NewFile {
     FileIdentity identity;
     char not_kept[kHostNameMax] = "";
     int not_kept_error = 0;
-    // create_in refused: the new file could not have the old one's owner
-    // and group.
+    // create_in refused: the new file could not have the old one's owner.
     bool owner_not_kept = false;
 };
 
@@ -212,9 +211,9 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 // the file at like in folder where like is not null (never access wider
 // than that file's; the first it cannot be given is named in
 // file.not_kept), else those of a file the user creates. Where the new
-// file cannot have that file's owner and group, it is taken back and
-// file.owner_not_kept set. Until the file
-// is put in place or removed, a signal that ends the run removes it.
+// file cannot have that file's owner, it is taken back and
+// file.owner_not_kept set. Until the file is put in place or removed, a
+// signal that ends the run removes it.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error);
 
