@@ -1460,7 +1460,7 @@ TEST_F(HostProgramUnprivileged, LeavesAnotherUsersScript) {
     ASSERT_EQ(chmod(script.c_str(), 0644), 0);
     ProgramResult result = run(mklaunch({"C:\\ART\\LOGO.ANS"}), work_);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
+    EXPECT_EQ(without_profiling_lines(result.err),
               "mklaunch: cannot create PROCESS.BAT: it belongs to root, and a new script could "
               "not be theirs: Permission denied\n");
     EXPECT_EQ(read_file(script), "root's\r\n");
