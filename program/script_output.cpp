@@ -60,19 +60,18 @@ bool ScriptOutput::choose_path(const char* name) {
     if (!copy_path(path_, wanted) || !host::absolute_path(wanted, true, absolute_, error)) {
         return fail(error != 0 ? error : host::error_for(Condition::kNameTooLong));
     }
-    const size_t base_at = name_start(absolute_);
-    const std::string_view base(absolute_ + base_at);
-    if (host::names_a_stream(base.data())) {
+    name_ = absolute_ + name_start(absolute_);
+    const std::string_view base(name_);
+    if (host::names_a_stream(name_)) {
         return fail(0, "a stream of a file (NAME:stream), which no DOS program sees");
     }
     // The folder without the '/' before the name, but a root's ("/", "C:/").
-    static HostPath folder;
-    copy_path(folder, absolute_);
-    drop_name(folder, host::root_length(folder));
+    copy_path(folder_path_, absolute_);
+    drop_name(folder_path_, host::root_length(folder_path_));
     CaseMatches matches;
-    if (!find_in_any_case(folder, base, matches, error)) {
+    if (!find_in_any_case(folder_path_, base, matches, error)) {
         // A folder that is not there or is no folder: the create says why.
-        if (host::kind_of(folder, true) != FileKind::kFolder) return true;
+        if (host::kind_of(folder_path_, true) != FileKind::kFolder) return true;
         return fail(error,
                     "its folder cannot be listed, so a script of another case there "
                     "cannot be looked for");
@@ -80,7 +79,7 @@ bool ScriptOutput::choose_path(const char* name) {
     if (matches.count == 0) return true;
     // The same length in another case: it fits where the base was.
     const char* found = matches.chosen(base);
-    std::memcpy(absolute_ + base_at, found, base.size());
+    std::memcpy(name_, found, base.size());
     std::memcpy(path_ + name_start(path_), found, base.size());
     return true;
 }
@@ -89,12 +88,8 @@ bool ScriptOutput::choose_path(const char* name) {
 // with the old script's owner, access and attributes where there is one.
 // A read-only old script is refused, as DOS refuses it.
 bool ScriptOutput::create_new_file() {
-    static HostPath folder;
-    copy_path(folder, absolute_);
-    drop_name(folder, host::root_length(folder));
-    name_ = absolute_ + name_start(absolute_);
     int error = 0;
-    if (!host::open_folder(folder, folder_, error)) return fail(error);
+    if (!host::open_folder(folder_path_, folder_, error)) return fail(error);
     // The script's own name goes into the folder the run is in, which the
     // checks found by its path: where that path names another folder by
     // now (a folder on it swapped for a link), nothing is written.
@@ -205,7 +200,6 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     if (!host::replace_in(folder_, new_file_.name, name_, replaces_, left_aside, error)) {
         return fail(error);
     }
-    in_place_ = true;
     if (new_file_.not_kept[0] != '\0') {
         Text warning;
         warning.add("warning: the old ").add(path_).add("'s ").add(new_file_.not_kept);
@@ -218,6 +212,8 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
         warning.add(path_, name_start(path_)).add(left_aside).add(": ").add_error(error);
         say(warning);
     }
+    // In place, it has a name no more: there is nothing left to remove.
+    new_file_.name[0] = '\0';
     return true;
 }
 
@@ -225,7 +221,7 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
 // still holds it; the script's name, and whatever it holds, is never
 // touched.
 void ScriptOutput::remove_file(const char* /*name*/) {
-    if (sink_ == Sink::kNewFile && !in_place_ && new_file_.name[0] != '\0') {
+    if (sink_ == Sink::kNewFile && new_file_.name[0] != '\0') {
         host::remove_in(folder_, new_file_.name, new_file_.identity);
     }
 }

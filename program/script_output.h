@@ -64,14 +64,15 @@ private:
     Sink sink_ = Sink::kNone;
     const bool to_stdout_;
     File file_;
-    // A new file: the script's folder, its name there, the new file beside
-    // it, whether an old script is to be replaced, and whether the new file
-    // has taken the script's name.
+    // A new file: the script's folder (its path, then the folder opened),
+    // the script's name in it (in absolute_), the new file beside it (with
+    // no name once it has taken the script's), and whether an old script is
+    // to be replaced.
+    HostPath folder_path_ = {};
     Folder folder_;
-    const char* name_ = nullptr;
+    char* name_ = nullptr;
     NewFile new_file_;
     bool replaces_ = false;
-    bool in_place_ = false;
     int error_ = 0;                 // the system's code for what failed, if any
     const char* detail_ = nullptr;  // our own words for what failed, if any
 };
