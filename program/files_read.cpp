@@ -2,20 +2,11 @@
 
 namespace mklaunch {
 
-void FilesRead::add(const FileIdentity& identity, Kind kind) {
-    if (count_ == kCapacity) return;
-    identities_[count_] = identity;
-    kinds_[count_++] = kind;
-}
-
 void FilesRead::add(const char* path, Kind kind) {
     FileIdentity identity;
-    if (host::regular_file_identity(path, identity)) add(identity, kind);
-}
-
-void FilesRead::add_program() {
-    FileIdentity identity;
-    if (host::program_identity(identity)) add(identity, Kind::kProgram);
+    if (count_ == kCapacity || !host::regular_file_identity(path, identity)) return;
+    identities_[count_] = identity;
+    kinds_[count_++] = kind;
 }
 
 bool FilesRead::find(const FileIdentity& identity, Kind& kind) const {
@@ -25,7 +16,10 @@ bool FilesRead::find(const FileIdentity& identity, Kind& kind) const {
             return true;
         }
     }
-    return false;
+    FileIdentity program;
+    if (!host::program_identity(program) || !(program == identity)) return false;
+    kind = Kind::kProgram;
+    return true;
 }
 
 }  // namespace mklaunch

@@ -15,17 +15,15 @@ public:
 
     // Adds the file at path, where it is a regular file.
     void add(const char* path, Kind kind);
-    // Adds the program's own file, where the system tells it.
-    void add_program();
 
-    // What the file of that identity is to the run; false for none.
+    // What the file of that identity is to the run: a file added, or the
+    // program's own file, which the system is asked for only here, when a
+    // file is to be replaced. False for none.
     bool find(const FileIdentity& identity, Kind& kind) const;
 
 private:
-    void add(const FileIdentity& identity, Kind kind);
-
     // Every configuration a run may read (--conf's, or one per place of
-    // DOSBox's own), and the program.
+    // DOSBox's own).
     static constexpr size_t kCapacity = 40;
     FileIdentity identities_[kCapacity] = {};
     Kind kinds_[kCapacity] = {};

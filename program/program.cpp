@@ -200,7 +200,6 @@ int run_program(int argc, char** argv) {
         options.output != nullptr &&
         (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
     if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
-    files_read.add_program();
     ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target,
                                files_read);
     if (warning.size() > 0) script_output.warn_when_written(warning.text());
