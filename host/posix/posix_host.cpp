@@ -508,27 +508,33 @@ int create_unnamed(int dir) {
 #endif
 }
 
-// Creates a new file in dir under a new name beginning with the length
-// bytes of prefix already in name.
-int create_named(int dir, char (&name)[kHostNameMax], size_t length) {
+// Gives name, after prefix, a new unique part until make(name) no longer
+// fails for a name that is taken (EEXIST); false, with errno set, when
+// it fails otherwise or every name tried is taken. name is empty then.
+template <typename Make>
+bool with_new_name(const char* prefix, char (&name)[kHostNameMax], int& error, Make make) {
+    const size_t length = std::strlen(prefix);
+    if (length + kUniqueLength >= sizeof name) {
+        error = ENAMETOOLONG;
+        name[0] = '\0';
+        return false;
+    }
+    std::memcpy(name, prefix, length);
     for (int attempt = 0; attempt < 100; ++attempt) {
         add_unique_part(name, length, kUniqueLength);
-        const int fd =
-            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): openat takes its mode that way
-            openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (make(name)) return true;
+        if (errno != EEXIST) break;
     }
-    errno = EEXIST;
-    return -1;
+    name[0] = '\0';
+    return failed(error);
 }
 
-// The length of prefix, or 0, with error set, when a name made of it does
-// not fit.
-size_t prefix_length(const char* prefix, int& error) {
-    const size_t length = std::strlen(prefix);
-    if (length + kUniqueLength < kHostNameMax) return length;
-    error = ENAMETOOLONG;
-    return 0;
+// Closes a new file that is not to be kept, and removes the name it had.
+void take_back(int dir, int fd, NewFile& file) {
+    close(fd);
+    if (file.name[0] != '\0') unlinkat(dir, file.name, 0);
+    clear_pending();
+    file.name[0] = '\0';
 }
 
 }  // namespace
@@ -547,37 +553,29 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
     }
     file.not_kept[0] = '\0';
     file.not_kept_error = 0;
-    const size_t length = prefix_length(prefix, error);
-    if (length == 0) return false;
     catch_ending_signals();
     file.name[0] = '\0';
     int fd = create_unnamed(dir);
     if (fd < 0) {
-        std::memcpy(file.name, prefix, length);
-        fd = create_named(dir, file.name, length);
-        if (fd < 0) {
-            file.name[0] = '\0';
-            return failed(error);
-        }
+        const auto create_named = [dir, &fd](const char* name) {
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): openat takes its mode that way
+            fd = openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            return fd >= 0;
+        };
+        if (!with_new_name(prefix, file.name, error, create_named)) return false;
         set_pending(dir, file.name);
     }
     struct stat created {};
     if (fstat(fd, &created) != 0) {
         // Created, but not to be told from another file: taken back now.
         error = errno;
-        close(fd);
-        if (file.name[0] != '\0') unlinkat(dir, file.name, 0);
-        clear_pending();
-        file.name[0] = '\0';
+        take_back(dir, fd, file);
         return false;
     }
     file.owner_not_kept =
         !take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr, old_path, file);
     if (file.owner_not_kept) {
-        close(fd);
-        if (file.name[0] != '\0') unlinkat(dir, file.name, 0);
-        clear_pending();
-        file.name[0] = '\0';
+        take_back(dir, fd, file);
         error = EACCES;
         return false;
     }
@@ -591,8 +589,6 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
 bool name_in(const Folder& folder, const char* prefix, NewFile& file, int& error) {
     if (file.name[0] != '\0') return true;
     const int dir = descriptor(folder);
-    const size_t length = prefix_length(prefix, error);
-    if (length == 0) return false;
     constexpr char kOpenFiles[] = "/proc/self/fd/";
     char link[sizeof kOpenFiles + 20];
     std::memcpy(link, kOpenFiles, sizeof kOpenFiles - 1);
@@ -605,17 +601,12 @@ bool name_in(const Folder& folder, const char* prefix, NewFile& file, int& error
     }
     while (count > 0) link[end++] = digits[--count];
     link[end] = '\0';
-    std::memcpy(file.name, prefix, length);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        add_unique_part(file.name, length, kUniqueLength);
-        if (linkat(AT_FDCWD, link, dir, file.name, AT_SYMLINK_FOLLOW) == 0) {
-            set_pending(dir, file.name);
-            return true;
-        }
-        if (errno != EEXIST) break;
-    }
-    file.name[0] = '\0';
-    return failed(error);
+    const auto link_as = [dir, &link](const char* name) {
+        return linkat(AT_FDCWD, link, dir, name, AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!with_new_name(prefix, file.name, error, link_as)) return false;
+    set_pending(dir, file.name);
+    return true;
 }
 
 // A character device such as /dev/null is written as it is. It is opened
