@@ -188,11 +188,11 @@ void take_case_name_by_name(WidePath& full) {
     const size_t length = std::wcslen(full);
     // A share would want "\\?\UNC\": its names are left as typed. A
     // drive's root, "C:\", keeps its case.
-    if (full[0] == L'\\' || length < 3 || kPrefixLength + length >= kWidePathMax) return;
-    const size_t start = 2;
+    constexpr size_t kRootLength = 3;
+    if (full[0] == L'\\' || length < kRootLength || kPrefixLength + length >= kWidePathMax) return;
     std::wmemcpy(prefixed, kLongPrefix, kPrefixLength);
     std::wmemcpy(prefixed + kPrefixLength, full, length + 1);
-    for (size_t at = start + 1; at < length;) {
+    for (size_t at = kRootLength; at < length;) {
         size_t end = at;
         while (end < length && full[end] != L'\\') ++end;
         const wchar_t kept = prefixed[kPrefixLength + end];
