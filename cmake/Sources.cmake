@@ -55,7 +55,8 @@ set(MKLAUNCH_MODEL_TEST_SOURCES
     tests/dos_target_test.cpp
     tests/options_test.cpp
     tests/program_test.cpp
-    tests/refusal_test.cpp)
+    tests/refusal_test.cpp
+    tests/text_test.cpp)
 
 # Gives each list named the prefix (a folder and '/'), for a configuration
 # that builds from another folder.

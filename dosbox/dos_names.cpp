@@ -40,7 +40,7 @@ bool is_dos_name(const char* name, size_t length) {
 }
 
 void refuse_long_name(const char* name, size_t length, Text& problem) {
-    problem.clear().add('\'').add(name, length).add('\'');
+    problem.clear().add_quoted({name, length});
     problem.add(" is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name ")
         .add("that depends on the folder's listing, so no script can name it; rename it");
 }
@@ -50,7 +50,7 @@ bool check_dos_name(const char* name, size_t length, Text& problem) {
     const auto* const high = std::find_if(
         text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
     if (high != text.end()) {
-        problem.clear().add('\'').add(name, length).add('\'');
+        problem.clear().add_quoted({name, length});
         problem.add(
             " holds a byte over 0x7F, and DOSBox cannot open a host name with one; "
             "rename it");
@@ -65,7 +65,7 @@ bool check_dos_name(const char* name, size_t length, Text& problem) {
         std::find_if(std::begin(kDeviceNames), std::end(kDeviceNames),
                      [base](const char* each) { return same_ignoring_case(base, each); });
     if (device == std::end(kDeviceNames)) return true;
-    problem.clear().add('\'').add(name, length).add("' is the DOS device ").add(*device);
+    problem.clear().add_quoted({name, length}).add(" is the DOS device ").add(*device);
     problem.add(": with any extension, DOS opens the device, not a file; rename it");
     return false;
 }

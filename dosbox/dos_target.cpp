@@ -34,7 +34,7 @@ bool refuse_name(std::string_view name, Text& problem) {
     if (name.find_first_of("*?") == std::string_view::npos) {
         return check_dos_name(name.data(), name.size(), problem);
     }
-    problem.clear().add('\'').add(name.data(), name.size()).add('\'');
+    problem.clear().add_quoted(name);
     problem.add(" is a wildcard; the script names one file");
     return false;
 }
@@ -45,9 +45,9 @@ bool unique_in_case(const CaseMatches& matches, const char* folder, Text& proble
     if (matches.count < 2) return true;
     // In byte order, whatever order the folder lists them in.
     const bool in_order = std::strcmp(matches.first, matches.second) < 0;
-    problem.clear().add('\'').add(in_order ? matches.first : matches.second).add("' and '");
-    problem.add(in_order ? matches.second : matches.first);
-    problem.add("' in ").add(folder);
+    problem.clear().add_quoted(in_order ? matches.first : matches.second).add(" and ");
+    problem.add_quoted(in_order ? matches.second : matches.first);
+    problem.add(" in ").add_escaped(folder);
     problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;
@@ -83,8 +83,8 @@ bool is_made_up_short_name(std::string_view name) {
 // for in the host folder folder.
 void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
                               Text& warning) {
-    warning.clear().add("warning: ").add(dos).add(" has no folder '");
-    warning.add(name.data(), name.size()).add("' (looked for in ").add(folder);
+    warning.clear().add("warning: ").add_escaped(dos).add(" has no folder ");
+    warning.add_quoted(name).add(" (looked for in ").add_escaped(folder);
     if (is_made_up_short_name(name)) {
         warning.add("); it is of the form DOSBox makes up for a long name, and names ");
         warning.add("whichever long name DOSBox gives it, which changes as the folder ");
@@ -107,7 +107,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     static HostPath folder;  // the host folder reached so far
     copy_path(folder, drive.folder);
     const size_t root = std::strlen(folder);
-    static Text dos;  // the same in DOS
+    Text dos;  // the same in DOS
     dos.clear().add(letter).add(":\\");
     const size_t dos_root = dos.size();
     bool unique = true;
@@ -207,8 +207,10 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
     if (!locate_as_dosbox_does(drives, ".", here, found, problem)) return false;
     const size_t depth = std::strlen(here.path);
     if (depth > kDosDirectoryLimit) {
-        problem.clear().add("the working directory is too deep for DOS: ").add(here.drive);
-        problem.add(":\\").add(here.path).add(" has ").add_number(depth);
+        Text dos;
+        dos.add(here.drive).add(":\\").add(here.path);
+        problem.clear().add("the working directory is too deep for DOS: ");
+        problem.add_escaped({dos.text(), dos.size()}).add(" has ").add_number(depth);
         problem.add(" characters after its drive's \\, and DOS holds ");
         problem.add_number(kDosDirectoryLimit);
         return false;
@@ -229,14 +231,15 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, T
     static HostPath found;
     if (!locate_as_dosbox_does(drives, file, place, found, problem)) return false;
     if (host::kind_of(found, true) == FileKind::kFolder) {
-        problem.clear().add(file).add(" is a folder; -f names a file");
+        problem.clear().add_escaped(file).add(" is a folder; -f names a file");
         return false;
     }
     dos_path.clear().add(place.drive).add(":\\").add(place.path);
     const std::string_view text(dos_path.text());
     const size_t dir_length = text.rfind('\\') - 1;  // after the drive, up to the last '\'
     if (text.size() <= kSplitPathLimit && dir_length <= kSplitDirLimit) return true;
-    problem.clear().add(file).add(" is too deep for DOS: ").add(dos_path.text());
+    problem.clear().add_escaped(file).add(" is too deep for DOS: ");
+    problem.add_escaped({dos_path.text(), dos_path.size()});
     return false;
 }
 
@@ -245,25 +248,27 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
     warning.clear();
     if (path == nullptr) return true;  // no target: the script's lines stay empty
     if (is_host_path(drives, path)) {
-        problem.clear().add('\'').add(path).add("' is a host path; give a host file with -f");
+        problem.clear().add_quoted(path).add(" is a host path; give a host file with -f");
         return false;
     }
     std::string_view text = without_leading_blanks(path);
     if (text.size() > kSplitPathLimit) {
-        problem.clear().add('\'').add(path).add("' is longer than a DOS path can be");
+        problem.clear().add_quoted(path).add(" is longer than a DOS path can be");
         return false;
     }
     char letter = here.drive;
     if (text.size() >= 2 && text[1] == ':') {
         const DosboxDrives::Drive* drive = drives.drive(text[0]);
         if (drive == nullptr || drive->kind == DosboxDrives::Kind::kNone) {
-            problem.clear().add("drive ").add(text.data(), 2).add(" is not mounted; mount it ");
+            problem.clear().add("drive ").add_escaped(first_of(text, 2));
+            problem.add(" is not mounted; mount it ");
             problem.add("with -m or a MOUNT line in DOSBox's configuration");
             return false;
         }
         if (drive->kind == DosboxDrives::Kind::kUnusable) {
             problem.clear().add("drive ").add(drive_letter_upper(text[0])).add(": (");
-            add_source(problem, drive->source).add(") is unusable: ").add(drive->reason);
+            add_source(problem, drive->source).add(") is unusable: ");
+            add_reason(problem, drive_letter_upper(text[0]), *drive);
             return false;
         }
         letter = drive_letter_upper(text[0]);
@@ -273,7 +278,7 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
     const std::string_view dir =
         last_separator == std::string_view::npos ? "" : first_of(text, last_separator + 1);
     if (dir.size() > kSplitDirLimit) {
-        problem.clear().add("the folders of '").add(path).add("' are longer than DOS keeps");
+        problem.clear().add("the folders of ").add_quoted(path).add(" are longer than DOS keeps");
         return false;
     }
     const bool names_are_dos_names = each_name(text, [&](std::string_view name) {

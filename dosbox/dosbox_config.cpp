@@ -32,11 +32,11 @@ public:
             }
             rest_.remove_prefix(1);
         }
-        if (word.cut_short()) too_long_ = true;
+        if (word.size() >= kHostPathMax) too_long_ = true;
         return true;
     }
 
-    // Whether a word was longer than a Text holds, and so was cut.
+    // Whether a word was longer than a host path can be.
     [[nodiscard]] bool too_long() const { return too_long_; }
 
 private:
@@ -168,11 +168,8 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
                               true);
         return;
     }
-    Text problem;
-    if (!drives.mount(letter, dir, source, problem)) {
-        problem.add("; DOSBox mounts nothing");
-        drives.mount_unusable(letter, dir, source, problem.text(), false);
-    }
+    // A folder that cannot be mounted leaves the drive unusable.
+    drives.mount(letter, dir, source);
 }
 
 // Whether command, the first word of a line, is the program named: as
@@ -197,7 +194,8 @@ bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& 
     const bool image = names_program(command.text(), "imgmount");
     if (mount || image) apply_mount(words, image, source, drives, warnings, dosbox);
     if (!words.too_long()) return true;
-    add_source(problem.clear(), source).add(": a word of this ").add(command.text());
+    add_source(problem.clear(), source).add(": a word of this ");
+    problem.add_escaped({command.text(), command.size()});
     problem.add(" line is longer than a host path can be");
     return false;
 }
@@ -280,7 +278,7 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
     const bool named = host::absolute_path(file, true, path, error);
     if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
     if (!named || !host::read_file(path, text, sizeof text, size, kind, error)) {
-        problem.clear().add("cannot read ").add(file).add(": ");
+        problem.clear().add("cannot read ").add_escaped(file).add(": ");
         if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
             problem.add_error(error);
         } else {
@@ -289,7 +287,8 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
         return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
     }
     if (size > kConfigSizeLimit) {
-        problem.clear().add("cannot read ").add(file).add(": larger than a DOSBox configuration");
+        problem.clear().add("cannot read ").add_escaped(file);
+        problem.add(": larger than a DOSBox configuration");
         return ConfigRead::kRefused;
     }
     return apply_dosbox_config(std::string_view(text, size), file, drives, problem, warnings,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/host_path.h"
+#include "host/path_names.h"
 #include "host/text.h"
 #include "pathsplit/dos_limits.h"
 
@@ -13,7 +14,7 @@ namespace mklaunch {
 
 Text& add_source(Text& message, const MountSource& source) {
     if (source.file == nullptr) return message.add("-m");
-    return message.add(source.file).add(':').add_number(source.line);
+    return message.add_escaped(source.file).add(':').add_number(source.line);
 }
 
 const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
@@ -33,7 +34,7 @@ const char* expand_home(const char* dir, Text& expanded, const char*& problem) {
                                         : host::home_of_user(dir + 1, user_length, problem);
     if (home == nullptr) return nullptr;
     expanded.add(home).add(dir + 1 + user_length);
-    if (!expanded.cut_short()) return expanded.text();
+    if (expanded.size() < kHostPathMax) return expanded.text();
     problem = host::error_text(host::error_for(Condition::kNameTooLong));
     return nullptr;
 }
@@ -56,24 +57,23 @@ const char* resolve_folder(const char* folder, HostPath& out) {
 
 }  // namespace
 
-bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source, Text& problem) {
-    // Room for more than a path, so that a longer one is told as too long,
-    // not cut.
-    static Text expanded;
-    expanded.clear();
+bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source) {
+    Text expanded;
     const char* reason = nullptr;
     const char* folder = expand_home(dir, expanded, reason);
     // The drive is written in place: on a failure it is made unusable, or
     // the run refused, either way.
     Drive& mounted = reset_drive(letter, Kind::kNone, source);
     if (folder != nullptr) reason = resolve_folder(folder, mounted.folder);
-    if (reason == nullptr && folder != nullptr && !logical_path(folder, mounted.written, problem)) {
+    if (Text ignored; reason == nullptr && !logical_path(folder, mounted.written, ignored)) {
         reason = host::error_text(host::error_for(Condition::kNameTooLong));
     }
     if (reason != nullptr) {
-        problem.clear().add(folder != nullptr ? folder : dir).add(": cannot mount as drive ");
-        problem.add(drive_letter_upper(letter)).add(": ").add(reason);
-        mounted.folder[0] = '\0';
+        // The folder tried, which fits: dir or its expansion, each shorter
+        // than a host path.
+        mount_unusable(letter, dir, source, reason, false);
+        copy_path(mounted.folder, folder != nullptr ? folder : dir);
+        mounted.mount_failed = true;
         return false;
     }
     reset_drive(letter, Kind::kFolder, source);
@@ -90,6 +90,7 @@ DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const Mou
     taken.written_length = 0;
     taken.source = source;
     taken.reason[0] = '\0';
+    taken.mount_failed = false;
     taken.in_dosbox = false;
     if (kind == Kind::kNone) {
         in_use_ &= ~(uint32_t{1} << index);
@@ -106,10 +107,9 @@ void DosboxDrives::mount_image(char letter, const MountSource& source) {
 void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSource& source,
                                   const char* reason, bool in_dosbox) {
     // dir may be the drive's own folder: it is taken before the drive is
-    // reset. Both fit: a word of a line is no longer than a Text holds,
-    // and a reason is one of ours.
-    static Text folder;
-    folder.clear().add(dir);
+    // reset. It fits: a word of a line is shorter than a host path.
+    Text folder;
+    folder.add(dir);
     Drive& unusable = reset_drive(letter, Kind::kUnusable, source);
     const size_t kept = std::min(folder.size(), sizeof unusable.written - 1);
     unusable.folder[0] = '\0';
@@ -141,7 +141,8 @@ void DosboxDrives::add_unusable(Text& problem) const {
         if (!in_use(i) || drives_[i].kind != Kind::kUnusable) continue;
         const Drive& unusable = drives_[i];
         problem.add("; drive ").add(static_cast<char>('A' + i)).add(": (");
-        add_source(problem, unusable.source).add(") is unusable: ").add(unusable.reason);
+        add_source(problem, unusable.source).add(") is unusable: ");
+        add_reason(problem, static_cast<char>('A' + i), unusable);
     }
 }
 
@@ -175,7 +176,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem)
         }
     }
     if (letter == '\0') {
-        problem.clear().add(host_path).add(" is outside every mounted folder");
+        problem.clear().add_escaped(host_path).add(" is outside every mounted folder");
         add_unusable(problem);
         return false;
     }
@@ -193,6 +194,14 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem)
     }
     place.path[end] = '\0';
     return true;
+}
+
+Text& add_reason(Text& message, char letter, const DosboxDrives::Drive& drive) {
+    if (!drive.mount_failed) return message.add(drive.reason);
+    message.add_escaped(drive.folder).add(": cannot mount as drive ").add(letter).add(": ");
+    message.add(drive.reason);
+    // A line of a configuration is followed by the next; -m ends the run.
+    return drive.source.file != nullptr ? message.add("; DOSBox mounts nothing") : message;
 }
 
 }  // namespace mklaunch

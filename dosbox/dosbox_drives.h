@@ -49,15 +49,19 @@ public:
         char written[kHostPathMax] = {};
         size_t written_length = 0;
         MountSource source;
-        char reason[200] = {};   // why an unusable drive cannot be used
+        // Why an unusable drive cannot be used: one of the program's
+        // reasons, or for a folder that could not be mounted (mount_failed)
+        // the system's, with that folder in folder.
+        char reason[200] = {};
+        bool mount_failed = false;
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
     // place of whatever that drive was; a leading "~" or "~user" is that
-    // home folder, as there. False, with the reason in problem, when dir is
-    // no folder.
-    bool mount(char letter, const char* dir, const MountSource& source, Text& problem);
+    // home folder, as there. False when dir is no folder: the drive is then
+    // unusable, and add_reason() tells why.
+    bool mount(char letter, const char* dir, const MountSource& source);
 
     // Records a drive that DOSBox has but that no host folder holds.
     void mount_image(char letter, const MountSource& source);
@@ -108,6 +112,9 @@ private:
     Drive drives_[kDriveCount];
     uint32_t in_use_ = 0;  // bit i for drive i
 };
+
+// Says why an unusable drive cannot be used.
+Text& add_reason(Text& message, char letter, const DosboxDrives::Drive& drive);
 
 }  // namespace mklaunch
 

@@ -15,14 +15,37 @@
 
 namespace mklaunch {
 
-// Text built from pieces; what does not fit is cut, and cut_short() says
-// so.
+// Text built from pieces, in a buffer that grows as they come, so that no
+// piece is ever cut. Outside text (arguments, names, configuration lines)
+// goes in through add_escaped() or add_quoted(), so that a byte a terminal
+// would act on is shown, never sent.
 class Text {
 public:
+    // The buffer is left unfilled, so that a message costs no zero-fill:
+    // only what has been added is ever read.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    Text() { text_[0] = '\0'; }  // cppcheck-suppress uninitMemberVar
+    ~Text();
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    Text(Text&&) = delete;
+    Text& operator=(Text&&) = delete;
+
     Text& add(const char* piece, size_t length);
     Text& add(const char* piece);
+    Text& add(std::string_view piece) { return add(piece.data(), piece.size()); }
     Text& add(char c) { return add(&c, 1); }
     Text& add_number(size_t number);
+
+    // Adds outside text as it is when it holds only characters a terminal
+    // shows; otherwise as add_quoted() does.
+    Text& add_escaped(std::string_view outside);
+
+    // Adds outside text between single quotes. Control characters (C0,
+    // DEL, C1), a quote and bytes that are not UTF-8 then stand outside
+    // them, as \xHH in a $'...' piece, as shells quote them: 'a'$'\x1B''b'.
+    // Valid UTF-8 and path separators are shown as they are.
+    Text& add_quoted(std::string_view outside);
 
     // Adds the system's text for error.
     Text& add_error(int error) { return add(host::error_text(error)); }
@@ -37,14 +60,18 @@ public:
     [[nodiscard]] const char* text() const { return text_; }
     [[nodiscard]] size_t size() const { return size_; }
 
-    // Whether a piece was cut since the last clear(), for text that must be
-    // whole to mean what it says (a folder, a path).
-    [[nodiscard]] bool cut_short() const { return cut_short_; }
+    // Whether memory ran out for a piece, which is then missing.
+    [[nodiscard]] bool incomplete() const { return incomplete_; }
 
 private:
-    char text_[2 * kHostPathMax + 200] = {};
+    // Whether the buffer has room for more bytes and the closing NUL.
+    bool make_room(size_t more);
+
+    char first_[256];
+    char* text_ = first_;
     size_t size_ = 0;
-    bool cut_short_ = false;
+    size_t capacity_ = sizeof first_;
+    bool incomplete_ = false;
 };
 
 // The first count characters of text, or all of it when it is shorter.

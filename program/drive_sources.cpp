@@ -31,7 +31,7 @@ bool refuse_several(const Found* found, const size_t* mounting, size_t mountings
     problem.add("the configurations of several DOSBox builds mount drives:");
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
-        problem.add(i == 0 ? " " : ", ").add(each.path).add(" (");
+        problem.add(i == 0 ? " " : ", ").add_escaped(each.path).add(" (");
         problem.add(dosbox_name(each.place->dosbox)).add(')');
     }
     problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
@@ -49,7 +49,7 @@ bool refuse_none(const Found* found, size_t count) {
     }
     problem.add("looked for DOSBox's own configuration at");
     for (size_t i = 0; i < count; ++i) {
-        problem.add(i == 0 ? " " : "; ").add(found[i].path);
+        problem.add(i == 0 ? " " : "; ").add_escaped(found[i].path);
         problem.add(found[i].exists ? ", which mounts no drive" : ", not there");
     }
     problem.add(')');
@@ -65,7 +65,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
-    static Text problem;
+    Text problem;
     size_t count = 0;
     size_t mounting[kMaxPlaces] = {};
     size_t mountings = 0;
@@ -97,7 +97,7 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
 }  // namespace
 
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read) {
-    static Text problem;
+    Text problem;
     drives.clear();
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;
@@ -115,8 +115,9 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         const Options::Mount& mount = options.mounts[i];
-        if (!drives.mount(mount.letter, mount.dir, {}, problem)) {
-            say(problem);
+        if (!drives.mount(mount.letter, mount.dir, {})) {
+            say(add_reason(problem.clear(), drive_letter_upper(mount.letter),
+                           *drives.drive(mount.letter)));
             return false;
         }
     }

@@ -45,12 +45,12 @@ bool add_mount(const char* value, Options& options) {
                                .add("-m wants a drive letter, a colon and a folder (-m ")
                                .add(windows ? "C:C:\\DOS" : "C:~/dos")
                                .add("), not ")
-                               .add(value)
+                               .add_escaped(value)
                                .text());
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         if (drive_number(options.mounts[i].letter) == drive_number(value[0])) {
-            return usage_error(Text().add("a drive is mounted twice: ").add(value).text());
+            return usage_error(Text().add("a drive is mounted twice: ").add_escaped(value).text());
         }
     }
     options.mounts[options.mount_count++] = {value[0], value + 2};
@@ -71,7 +71,7 @@ bool add_dosbox(const char* value, Options& options) {
     Dosbox dosbox{};
     if (!dosbox_named(value, dosbox)) {
         return usage_error(
-            Text().add("--dosbox wants 0.74, staging or x, not '").add(value).add('\'').text());
+            Text().add("--dosbox wants 0.74, staging or x, not ").add_quoted(value).text());
     }
     options.dosbox = value;
     return true;
@@ -81,11 +81,11 @@ bool add_dosbox(const char* value, Options& options) {
 // runs mklaunch once for each.
 bool one_target_only(const char* first, const char* second) {
     return usage_error(Text()
-                           .add("one target per run, and '")
-                           .add(first)
-                           .add("' and '")
-                           .add(second)
-                           .add("' were given; run mklaunch once for each, with -o NAME.BAT")
+                           .add("one target per run, and ")
+                           .add_quoted(first)
+                           .add(" and ")
+                           .add_quoted(second)
+                           .add(" were given; run mklaunch once for each, with -o NAME.BAT")
                            .text());
 }
 
@@ -142,11 +142,11 @@ bool apply(const KnownOption& option, const char* value, Options& options) {
 }
 
 bool wants_a_value(const char* typed) {
-    return usage_error(Text().add("an option wants a value: ").add(typed).text());
+    return usage_error(Text().add("an option wants a value: ").add_escaped(typed).text());
 }
 
 bool unknown_option(const char* typed, size_t length) {
-    return usage_error(Text().add("unknown option: ").add(typed, length).text());
+    return usage_error(Text().add("unknown option: ").add_escaped({typed, length}).text());
 }
 
 // The long option that typed ("--name" or "--name=value") names: its name
@@ -170,7 +170,7 @@ const KnownOption* find_long(const char* typed) {
         return nullptr;
     }
     Text message;
-    message.add("option --").add(name.data(), name.size()).add(" is ambiguous:");
+    message.add("option ").add_escaped(first_of(typed, name.size() + 2)).add(" is ambiguous:");
     for (const KnownOption& option : kKnownOptions) {
         if (first_of(option.long_name, name.size()) == name)
             message.add(" --").add(option.long_name);

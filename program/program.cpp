@@ -106,33 +106,26 @@ bool is_batch_name(const char* output, Text& why) {
 }
 
 // Prints the drive map, each drive with its host folder and where it was
-// named, and an unusable one with its folder as written and the reason,
-// each piece as it is, however long.
+// named, and an unusable one with its folder as written and the reason;
+// names with bytes a terminal would act on are shown escaped.
 int show_mounts(const DosboxDrives& drives) {
     using Kind = DosboxDrives::Kind;
     bool shown = true;
-    const auto put = [&shown](const char* text) {
-        shown = shown && host::write_stream(Stream::kOutput, text, std::strlen(text));
-    };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const DosboxDrives::Drive& drive = *drives.drive(letter);
         if (drive.kind == Kind::kNone) continue;
-        const char drive_name[] = {letter, ':', ' ', '\0'};
-        put(drive_name);
-        put(drive.kind == Kind::kImage      ? "(a disk image)"
-            : drive.kind == Kind::kUnusable ? drive.written
-                                            : drive.folder);
-        put("  from ");
-        // Where it was named: "FILE:LINE", or "-m".
         Text line;
-        if (drive.source.file != nullptr) {
-            put(drive.source.file);
-            line.add(':').add_number(drive.source.line);
+        line.add(letter).add(": ");
+        if (drive.kind == Kind::kImage) {
+            line.add("(a disk image)");
         } else {
-            line.add("-m");
+            line.add_escaped(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
         }
-        if (drive.kind == Kind::kUnusable) line.add("  (unusable: ").add(drive.reason).add(')');
-        put(line.add('\n').text());
+        add_source(line.add("  from "), drive.source);
+        if (drive.kind == Kind::kUnusable)
+            add_reason(line.add("  (unusable: "), letter, drive).add(')');
+        line.add('\n');
+        shown = shown && host::write_stream(Stream::kOutput, line.text(), line.size());
     }
     return shown ? 0 : not_shown();
 }
@@ -148,18 +141,18 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     }
     static HostPath logical;
     static HostPath physical;
-    static Text ignored;
+    Text ignored;
     const bool reachable = (logical_path(output, logical, ignored) && drives.holds(logical)) ||
                            (physical_path(output, physical, ignored) && drives.holds(physical));
     if (!reachable) {
         say(Text()
                 .add("warning: DOSBox cannot reach ")
-                .add(output)
+                .add_escaped(output)
                 .add(": it is outside every mounted folder"));
-    } else if (static Text why; !is_batch_name(output, why)) {
+    } else if (Text why; !is_batch_name(output, why)) {
         say(Text()
                 .add("warning: DOSBox cannot run ")
-                .add(output)
+                .add_escaped(output)
                 .add(" by name: ")
                 .add(why.text()));
     }
@@ -180,12 +173,12 @@ int run_program(int argc, char** argv) {
     if (options.request == Options::Request::kMounts) return show_mounts(drives);
 
     // The run returns to the working directory as DOSBox shows it.
-    static Text problem;
+    Text problem;
     static DosPlace here;
     if (!locate_working_directory(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
-    static Text dos_target;
-    static Text warning;
+    Text dos_target;
+    Text warning;
     if (options.file != nullptr) {
         if (!dos_path_of(drives, options.file, dos_target, problem)) {
             return refuse(problem);

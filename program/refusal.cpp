@@ -19,7 +19,7 @@ void add_character(Text& message, char c) {
     } else if (byte < ' ' || byte == 0x7f) {
         message.add("the control character 0x").add(kHex[byte >> 4]).add(kHex[byte & 0xf]);
     } else {
-        message.add('\'').add(c).add('\'');
+        message.add_quoted({&c, 1});
     }
 }
 
@@ -66,7 +66,7 @@ void explain_character(const ScriptRefusal& refusal, const PathParts& parts,
     message.clear();
     add_character(message, text[at]);
     const std::string_view name = name_around(text, at);
-    message.add(" in '").add(name.data(), name.size()).add('\'').add(where);
+    message.add(" in ").add_quoted(name).add(where);
     message.add(" would change what a batch line does");
 }
 
@@ -85,11 +85,10 @@ void explain_refusal(const char* target, char drive_letter, const char* current_
             explain_character(refusal, parts, current_dir, message);
             break;
         case ScriptRefusal::Reason::kNotADriveLetter:
-            message.clear().add('\'').add(parts.drive).add("' is not a drive letter");
+            message.clear().add_quoted(parts.drive).add(" is not a drive letter");
             break;
         case ScriptRefusal::Reason::kNetworkName:
-            message.clear().add('\'').add(parts.dir).add(
-                "' is a network name, which cd cannot enter");
+            message.clear().add_quoted(parts.dir).add(" is a network name, which cd cannot enter");
             break;
         case ScriptRefusal::Reason::kDashFolder:
             message.clear().add("a folder named '-' would make cd go back to the last one");

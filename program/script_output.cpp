@@ -19,17 +19,16 @@ constexpr char kNotAFile[] = "not a regular file or character device";
 // DOS command processor would run.
 constexpr char kNewFilePrefix[] = ".mklaunch-";
 
-// Why another user's script is not replaced: whose it is.
-const char* owner_refusal(uint32_t owner) {
-    static Text refusal;
+// Says why another user's script is not replaced: whose it is.
+void add_owner_refusal(Text& refusal, uint32_t owner) {
     const char* name = host::user_name(owner);
-    refusal.clear().add("it belongs to ");
+    refusal.add("it belongs to ");
     if (name != nullptr) {
-        refusal.add(name);
+        refusal.add_escaped(name);
     } else {
         refusal.add("user ").add_number(owner);
     }
-    return refusal.add(", and a new script could not be theirs").text();
+    refusal.add(", and a new script could not be theirs");
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ bool ScriptOutput::current_directory(char* dir, size_t capacity) {
 
 bool ScriptOutput::fail(int error, const char* detail) {
     error_ = error;
-    detail_ = detail;
+    detail_.clear().add(detail != nullptr ? detail : "");
     return false;
 }
 
@@ -114,7 +113,9 @@ bool ScriptOutput::create_new_file() {
         // Another user's script would become this user's: refused, as the
         // system refuses to write it.
         if (new_file_.owner_not_kept) {
-            return fail(host::error_for(Condition::kDenied), owner_refusal(old.owner));
+            Text refusal;
+            add_owner_refusal(refusal, old.owner);
+            return fail(host::error_for(Condition::kDenied), refusal.text());
         }
         return fail(error);
     }
@@ -202,14 +203,16 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     }
     if (new_file_.not_kept[0] != '\0') {
         Text warning;
-        warning.add("warning: the old ").add(path_).add("'s ").add(new_file_.not_kept);
+        warning.add("warning: the old ").add_escaped(path_).add("'s ").add(new_file_.not_kept);
         warning.add(" is not kept: ").add_error(new_file_.not_kept_error);
         say(warning);
     }
     if (left_aside != nullptr) {
         Text warning;
-        warning.add("warning: the old ").add(path_).add(" is left as ");
-        warning.add(path_, name_start(path_)).add(left_aside).add(": ").add_error(error);
+        Text aside;
+        aside.add(path_, name_start(path_)).add(left_aside);
+        warning.add("warning: the old ").add_escaped(path_).add(" is left as ");
+        warning.add_escaped({aside.text(), aside.size()}).add(": ").add_error(error);
         say(warning);
     }
     // In place, it has a name no more: there is nothing left to remove.
@@ -233,8 +236,8 @@ void ScriptOutput::report(Failure failure) {
         case Failure::kCannotCreate:
         case Failure::kCannotWrite:
             message.add(failure == Failure::kCannotCreate ? "cannot create " : "cannot write ");
-            message.add(script).add(": ");
-            if (detail_ != nullptr) message.add(detail_).add(error_ != 0 ? ": " : "");
+            message.add_escaped(script).add(": ");
+            if (detail_.size() != 0) message.add(detail_.text()).add(error_ != 0 ? ": " : "");
             if (error_ != 0) message.add_error(error_);
             break;
         case Failure::kInvalidPath:

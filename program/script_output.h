@@ -7,6 +7,7 @@
 #include <stddef.h>
 
 #include "host/host.h"
+#include "host/text.h"
 #include "launcher/platform.h"
 #include "program/files_read.h"
 
@@ -73,8 +74,8 @@ private:
     char* name_ = nullptr;
     NewFile new_file_;
     bool replaces_ = false;
-    int error_ = 0;                 // the system's code for what failed, if any
-    const char* detail_ = nullptr;  // our own words for what failed, if any
+    int error_ = 0;  // the system's code for what failed, if any
+    Text detail_;    // our own words for what failed, if any
 };
 
 }  // namespace mklaunch

@@ -23,7 +23,7 @@ protected:
         memory_host::add_folder(dos_ + "/MENU");
         memory_host::add_file(dos_ + "/ART/LOGO.ANS", "art");
         memory_host::set_working_folder(dos_ + "/MENU", dos_ + "/MENU");
-        ASSERT_TRUE(drives_.mount('c', typed_dos, {}, problem_)) << problem_.text();
+        ASSERT_TRUE(drives_.mount('c', typed_dos, {})) << drives_.drive('c')->reason;
         ASSERT_TRUE(locate_working_directory(drives_, here_, problem_)) << problem_.text();
     }
 
@@ -136,11 +136,11 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
               "'C:\\ART\\OTHER.ANS' is a host path; give a host file with -f");
     // A UNC folder is a drive as a drive letter's is.
     memory_host::add_file("//server/share/dos/ART/X.ANS", "");
-    ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {}, problem_)) << problem_.text();
+    ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {})) << drives_.drive('e')->reason;
     EXPECT_STREQ(drives_.drive('E')->folder, "//server/share/dos");
     EXPECT_EQ(dos_path("\\\\SERVER\\share\\dos\\ART\\X.ANS"), "E:\\ART\\X.ANS");
     // A mount of the drive's root holds every folder of it.
-    ASSERT_TRUE(drives_.mount('d', "C:\\", {}, problem_)) << problem_.text();
+    ASSERT_TRUE(drives_.mount('d', "C:\\", {})) << drives_.drive('d')->reason;
     memory_host::add_file("C:/GAMES/X.EXE", "");
     EXPECT_EQ(dos_path("C:\\GAMES\\X.EXE"), "D:\\GAMES\\X.EXE");
 }

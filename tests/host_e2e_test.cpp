@@ -967,6 +967,83 @@ TEST_F(HostProgram, NamesTheOptionAsTyped) {
     }
 }
 
+// Outside text in a message reaches the terminal with no byte it would
+// act on, each piece whole however long, with its hint and its newline.
+TEST_F(HostProgram, ShowsOutsideTextEscapedAndWhole) {
+    const std::string odd_folder = scratch_.path() + "/W\x1B";
+    make_dirs(odd_folder);
+    const std::string odd_config = scratch_.path() + "/odd.conf";
+    write_file(odd_config, "[autoexec]\nmount e " + root_ + "/N\xFF\n");
+    const std::string long_option = "--" + std::string(100'000, 'x') + "\x9B";
+    struct Case {
+        std::vector<std::string> args;
+        std::string dir;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string hint = "\nTry 'mklaunch --help' for more information.\n";
+    const Case cases[] = {
+        {{"--bo\x1B]0;title\x07gus"},
+         work_,
+         2,
+         "",
+         "mklaunch: unknown option: '--bo'$'\\x1B'']0;title'$'\\x07''gus'" + hint},
+        {{long_option},
+         work_,
+         2,
+         "",
+         "mklaunch: unknown option: '" + long_option.substr(0, long_option.size() - 1) +
+             "'$'\\x9B'" + hint},
+        {{"-m", "Q\xC2\x9B"},
+         work_,
+         2,
+         "",
+         "mklaunch: -m wants a drive letter, a colon and a folder (-m C:~/dos), not "
+         "'Q'$'\\xC2\\x9B'" +
+             hint},
+        {{"--conf", scratch_.path() + "/x\x1B.conf"},
+         work_,
+         1,
+         "",
+         "mklaunch: cannot read '" + scratch_.path() +
+             "/x'$'\\x1B''.conf': No such file or directory\n"},
+        {{"-m", "C:" + root_, "X.ANS"},
+         odd_folder,
+         1,
+         "",
+         "mklaunch: '" + scratch_.path() + "/W'$'\\x1B' is outside every mounted folder\n"},
+        {{"--conf", odd_config, "--mounts"},
+         work_,
+         0,
+         "E: '" + root_ + "/N'$'\\xFF'  from " + odd_config + ":2  (unusable: '" + root_ +
+             "/N'$'\\xFF': cannot mount as drive E: No such file or directory; DOSBox mounts "
+             "nothing)\n",
+         ""},
+        {{"-m", "C:" + root_ + "/ART/\xC3\xBC\x01", "--mounts"},
+         work_,
+         1,
+         "",
+         "mklaunch: '" + root_ +
+             "/ART/\xC3\xBC'$'\\x01': cannot mount as drive C: No such file "
+             "or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0].substr(0, 40));
+        const ProgramResult result = run_mklaunch(c.args, c.dir);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    // A warning and then the error, each on a line of its own.
+    const std::string too_long = scratch_.path() + "/" + std::string(9000, 'a') + "/X.BAT";
+    const ProgramResult result = run({"-o", too_long, "X.ANS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mklaunch: warning: DOSBox cannot reach " + too_long +
+                              ": it is outside every mounted folder\nmklaunch: cannot create " +
+                              too_long + ": File name too long\n");
+}
+
 // The words that ask about the program, with and without a script there:
 // the answer on standard output, status 0, no file created or changed.
 TEST_F(HostProgram, AnswersHelpAndVersionWithoutTouchingAFile) {

@@ -23,7 +23,7 @@ TEST(Refusal, NamesWhatTheScriptsCheckRefused) {
         {"C:\\ART\\LOGO.A|S", "MENU", "'|' in 'LOGO.A|S' would change what a batch line does"},
         {"C:\\MY ART\\X.ANS", "MENU", "a blank in 'MY ART' would change what a batch line does"},
         {"C:\\ART\\X\x01.ANS", "MENU",
-         "the control character 0x01 in 'X\x01.ANS' would change what a batch line does"},
+         "the control character 0x01 in 'X'$'\\x01''.ANS' would change what a batch line does"},
         {"C:\\ART\\X.ANS", "MENU\\Q>X",
          "'>' in 'Q>X' (the working directory) would change what a batch line does"},
         {"1:\\X.ANS", "MENU", "'1:' is not a drive letter"},

@@ -197,6 +197,12 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     result = run({"--bogus"}, menu());
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
+    // A control character reaches the console escaped, UTF-8 as it is.
+    result = run({"--b\xc3\x84\x1b]0;x\x07"}, menu());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "mklaunch: unknown option: '--b\xc3\x84'$'\\x1B'']0;x'$'\\x07'\n"
+              "Try 'mklaunch --help' for more information.\n");
     result = run({"--help"}, menu());
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("Example, in C:\\DOS\\MENU:  mklaunch -f ..\\ART\\LOGO.ANS\n"),
@@ -234,10 +240,13 @@ TEST_F(WindowsProgram, SaysWhyALongPathCannotBeUsed) {
             const ProgramResult result = run(args, menu());
             EXPECT_EQ(result.status, 1) << result.err.substr(0, 200);
             EXPECT_EQ(result.err.rfind("mklaunch: ", 0), 0U) << result.err.substr(0, 200);
-            // A message of more than a message's room is still cut, and
-            // loses its end.
-            if (path.size() < 8000) {
-                EXPECT_EQ(result.err.back(), '\n');
+            // Each message a whole line of its own, however long the path
+            // in it.
+            EXPECT_EQ(result.err.back(), '\n');
+            for (size_t line = 0; line < result.err.size();
+                 line = result.err.find('\n', line) + 1) {
+                EXPECT_EQ(result.err.compare(line, 10, "mklaunch: "), 0)
+                    << result.err.substr(line, 200);
             }
             EXPECT_EQ(names_in(menu()), std::vector<std::string>{});
         }
