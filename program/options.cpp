@@ -89,6 +89,23 @@ bool one_target_only(const char* first, const char* second) {
                            .text());
 }
 
+// A run writes one script; a second -o would leave the first name's
+// script as it was, which the user may have meant to rewrite.
+bool add_output(const char* value, Options& options) {
+    if (value[0] == '\0') return usage_error("-o wants a file name");
+    if (options.output != nullptr) {
+        return usage_error(Text()
+                               .add("one script per run, and -o ")
+                               .add_quoted(options.output)
+                               .add(" and -o ")
+                               .add_quoted(value)
+                               .add(" were given")
+                               .text());
+    }
+    options.output = value;
+    return true;
+}
+
 bool add_file(const char* value, Options& options) {
     if (value[0] == '\0') return usage_error("-f wants the host path of a file");
     if (options.file != nullptr) return one_target_only(options.file, value);
@@ -121,9 +138,7 @@ bool apply(const KnownOption& option, const char* value, Options& options) {
         case Name::kFile:
             return add_file(value, options);
         case Name::kOutput:
-            if (value[0] == '\0') return usage_error("-o wants a file name");
-            options.output = value;
-            return true;
+            return add_output(value, options);
         case Name::kConf:
             return add_config(value, options);
         case Name::kMounts:

@@ -930,6 +930,8 @@ TEST_F(HostProgram, StopsAtAUsageError) {
         {"-m", "1:" + root_, "X"},
         {"-o"},
         {"-o", "", "X"},
+        {"-o", "A.BAT", "--output=B.BAT", "X"},
+        {"-o", "A.BAT", "-o", "A.BAT", "X"},
         {"-f", "X.ANS", "C:\\X.ANS"},
         {"--mount"},
         {"--output"},

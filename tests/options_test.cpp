@@ -57,6 +57,8 @@ TEST(Options, ReadsTheCommandLineAsGnuToolsDo) {
         {{"-f", "A.ANS", "--", "B.ANS"},
          "mklaunch: one target per run, and 'A.ANS' and 'B.ANS' were given; run mklaunch once "
          "for each, with -o NAME.BAT"},
+        {{"-o", "A.BAT", "--output=B.BAT"},
+         "mklaunch: one script per run, and -o 'A.BAT' and -o 'B.BAT' were given"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args[0]);
