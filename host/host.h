@@ -93,8 +93,10 @@ struct NewFile {
     FileIdentity identity;
     char not_kept[kHostNameMax] = "";
     int not_kept_error = 0;
-    // create_in refused: the new file could not have the old one's owner.
+    // create_in refused: the new file could not have the old one's owner,
+    // or its access list as it is.
     bool owner_not_kept = false;
+    bool access_not_kept = false;
 };
 
 namespace host {

@@ -112,6 +112,11 @@ bool ScriptOutput::create_new_file() {
     if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
         // Another user's script would become this user's: refused, as the
         // system refuses to write it.
+        if (new_file_.access_not_kept) {
+            return fail(0,
+                        "its access list cannot be given to a new file here, and a new script "
+                        "would have other access");
+        }
         if (new_file_.owner_not_kept) {
             Text refusal;
             add_owner_refusal(refusal, old.owner);

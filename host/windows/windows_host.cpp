@@ -1,6 +1,7 @@
 // The host operations on Windows, through the wide API: names in UTF-16,
 // matched in any case; paths with drive letters or UNC shares, either
 // separator, "\\?\" prefixes; file identity from the handle.
+#include <aclapi.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -649,18 +650,143 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
     return true;
 }
 
-// The new file takes the old one's hidden, system and archive attributes
-// here, and its security when ReplaceFileW puts it in place.
+namespace {
+
+// Whether a call failed only because another program has the file open
+// for a moment: an indexer, a virus scanner, or another run putting its
+// script in place.
+bool is_busy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// Waits before the next try of a call that found the file busy, longer
+// each time: false, with nothing waited, once the tries are used up, at
+// about a quarter of a second in all.
+bool wait_while_busy(int& tries) {
+    constexpr int kTries = 8;
+    if (tries >= kTries || !is_busy(GetLastError())) return false;
+    Sleep(1U << static_cast<unsigned>(tries++));
+    return true;
+}
+
+// The new file, opened by its name to take the script's.
+HANDLE open_new_file(const wchar_t* path) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int tries = 0;
+    do {
+        handle = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
+    return handle;
+}
+
+// Gives the open file fresh the path path, over a file there: one rename
+// by the system. (Windows takes the new name as a path, absolute or from
+// the working folder, not relative to the folder's handle.)
+bool take_name(HANDLE fresh, const wchar_t* path) {
+    const size_t path_bytes = std::wcslen(path) * sizeof(wchar_t);
+    // The structure ends in its name, of any length.
+    constexpr size_t kSize = sizeof(FILE_RENAME_INFO) + sizeof(WidePath);
+    alignas(FILE_RENAME_INFO) static unsigned char buffer[kSize];
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): Windows' own union
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(path_bytes);
+    std::memcpy(rename->FileName, path, path_bytes + sizeof(wchar_t));
+    const auto size = static_cast<DWORD>(sizeof(FILE_RENAME_INFO) + path_bytes);
+    int tries = 0;
+    bool renamed = false;
+    do {
+        renamed = SetFileInformationByHandle(fresh, FileRenameInfo, rename, size) != 0;
+    } while (!renamed && wait_while_busy(tries));
+    return renamed;
+}
+
+// The access list of a file: of the file at path, or of an open one.
+struct AccessList {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL list = nullptr;
+    bool is_protected = false;  // inherits nothing from its folder
+
+    AccessList() = default;
+    AccessList(const AccessList&) = delete;
+    AccessList& operator=(const AccessList&) = delete;
+    AccessList(AccessList&&) = delete;
+    AccessList& operator=(AccessList&&) = delete;
+    ~AccessList() { LocalFree(descriptor); }
+
+    bool read(const wchar_t* path, HANDLE handle) {
+        DWORD result = ERROR_SUCCESS;
+        int tries = 0;
+        do {
+            result = path != nullptr
+                         ? GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                                 nullptr, nullptr, &list, nullptr, &descriptor)
+                         : GetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                           nullptr, nullptr, &list, nullptr, &descriptor);
+            SetLastError(result);
+        } while (result != ERROR_SUCCESS && wait_while_busy(tries));
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        is_protected = result == ERROR_SUCCESS &&
+                       GetSecurityDescriptorControl(descriptor, &control, &revision) != 0 &&
+                       (control & SE_DACL_PROTECTED) != 0;
+        return result == ERROR_SUCCESS;
+    }
+
+    [[nodiscard]] bool operator==(const AccessList& other) const {
+        if (is_protected != other.is_protected || (list == nullptr) != (other.list == nullptr)) {
+            return false;
+        }
+        return list == nullptr || (list->AclSize == other.list->AclSize &&
+                                   std::memcmp(list, other.list, list->AclSize) == 0);
+    }
+};
+
+// Gives the new file fresh the access list of the old file at old_path,
+// so that the script's access is neither widened nor narrowed. A new file
+// in the same folder mostly has it already, inherited; where it has not,
+// the list is set and read back, for a system that keeps access its own
+// way (Wine maps it to POSIX permissions) may not take it as it is.
+bool keep_access_list(const wchar_t* old_path, HANDLE fresh, NewFile& file, int& error) {
+    AccessList old;
+    AccessList now;
+    if (!old.read(old_path, nullptr) || !now.read(nullptr, fresh)) return failed(error);
+    if (now == old) return true;
+    const DWORD protection = old.is_protected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                              : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    const DWORD result =
+        SetSecurityInfo(fresh, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
+                        nullptr, old.list, nullptr);
+    if (result != ERROR_SUCCESS) {
+        error = static_cast<int>(result);
+        return false;
+    }
+    AccessList taken;
+    if (!taken.read(nullptr, fresh)) return failed(error);
+    if (taken == old) return true;
+    file.access_not_kept = true;
+    error = ERROR_ACCESS_DENIED;
+    return false;
+}
+
+}  // namespace
+
+// The new file takes the old one's hidden, system and archive attributes,
+// and its access list, here, before it is written.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error) {
     static WidePath wide;
+    static WidePath wide_like;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (like != nullptr) {
-        if (!wide_path_in(folder, like, wide)) {
+        if (!wide_path_in(folder, like, wide_like)) {
             error = ERROR_FILENAME_EXCED_RANGE;
             return false;
         }
-        const DWORD old = GetFileAttributesW(wide);
+        const DWORD old = GetFileAttributesW(wide_like);
         if (old == INVALID_FILE_ATTRIBUTES) return failed(error);
         const DWORD kept =
             old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
@@ -672,17 +798,20 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
             error = ERROR_FILENAME_EXCED_RANGE;
             return false;
         }
-        HANDLE handle = CreateFileW(wide, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle =
+            CreateFileW(wide, GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC, FILE_SHARE_READ,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
         if (handle == INVALID_HANDLE_VALUE) {
             file.name[0] = '\0';
             return failed(error);
         }
         Information information;
-        if (!information_of(handle, information)) {
-            failed(error);
-            // Created, but not to be told from another file: taken back now.
+        const bool known = information_of(handle, information);
+        if (!known) failed(error);
+        if (!known || (like != nullptr && !keep_access_list(wide_like, handle, file, error))) {
+            // Created, but not to be told from another file, or not to hold
+            // the script: taken back now.
             FILE_DISPOSITION_INFO dispose = {TRUE};
             SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
             CloseHandle(handle);
@@ -742,7 +871,10 @@ bool close_file(File& file, int& error) {
     return CloseHandle(handle) != 0 || failed(error);
 }
 
-bool replace_in(const Folder& folder, const char* from, const char* to, bool replaces,
+// The new file, which has the old one's attributes and access list by
+// now, takes its name in one rename: nothing else is created, and nothing
+// of the old one is left.
+bool replace_in(const Folder& folder, const char* from, const char* to, bool /*replaces*/,
                 const char*& left_aside, int& error) {
     static WidePath wide_from;
     static WidePath wide_to;
@@ -751,11 +883,12 @@ bool replace_in(const Folder& folder, const char* from, const char* to, bool rep
         error = ERROR_FILENAME_EXCED_RANGE;
         return false;
     }
-    const bool replaced =
-        replaces && ReplaceFileW(wide_to, wide_from, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                 nullptr, nullptr) != 0;
-    return replaced || MoveFileExW(wide_from, wide_to, MOVEFILE_REPLACE_EXISTING) != 0 ||
-           failed(error);
+    HANDLE fresh = open_new_file(wide_from);
+    if (fresh == INVALID_HANDLE_VALUE) return failed(error);
+    const bool placed = take_name(fresh, wide_to);
+    if (!placed) failed(error);
+    CloseHandle(fresh);
+    return placed;
 }
 
 // Removed by a handle that is checked to be the file identity tells.

@@ -209,6 +209,55 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
               std::string::npos);
 }
 
+// Twelve runs at once into one folder, over and over: each ends in the
+// script, and the folder holds the script alone, whole. (Wine's
+// ReplaceFileW left empty rf*.tmp files behind and failed some runs.)
+TEST_F(WindowsProgram, LeavesTheScriptAloneWhenRunsMeet) {
+    write_file(menu() + "/PROCESS.BAT", "old\r\n");
+    const ProgramResult result =
+        run_program({"sh", "-c",
+                     "status=0; for round in 1 2 3; do pids=\n"
+                     "  for run in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
+                     "    \"$0\" run \"$1\" -m \"$2\" 'C:\\ART\\LOGO.ANS' & pids=\"$pids $!\"\n"
+                     "  done\n"
+                     "  for pid in $pids; do wait $pid || status=1; done\n"
+                     "done; exit $status",
+                     WINE_SH, MKLAUNCH_EXE, "C:" + c_dos_},
+                    menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
+    EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"), kLogoScript);
+}
+
+// An old script's access stays the new one's: where the new file has it
+// already, the script is replaced; where the system would not give it the
+// old one's access list as it is (Wine maps a list to POSIX permissions,
+// and makes one of 0600 0775), the old script is kept and the run fails.
+TEST_F(WindowsProgram, KeepsTheScriptsAccessOrTheScript) {
+    const std::string script = menu() + "/PROCESS.BAT";
+    for (const mode_t mode : {0644U, 0600U, 0640U}) {
+        SCOPED_TRACE(mode);
+        write_file(script, "old\r\n");
+        ASSERT_EQ(chmod(script.c_str(), mode), 0);
+        const ProgramResult result = run({"-m", "C:" + c_dos_, "C:\\ART\\LOGO.ANS"}, menu());
+        struct stat status {};
+        ASSERT_EQ(stat(script.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
+        if (mode == 0644) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(read_file(script), kLogoScript);
+        } else {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err,
+                      "mklaunch: cannot create PROCESS.BAT: its access list cannot be given to a "
+                      "new file here, and a new script would have other access\n");
+            EXPECT_EQ(read_file(script), "old\r\n");
+        }
+    }
+}
+
 // The script mklaunch.exe wrote, run by DOSBox on the same folder: the
 // viewer runs in the right folder on the right name, and the caller comes
 // back.
