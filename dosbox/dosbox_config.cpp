@@ -10,27 +10,44 @@
 namespace mklaunch {
 namespace {
 
-// The words of one batch line, as DOSBox's shell splits them: at blanks
-// only (a tab is part of a word, so "mount<TAB>c" is no MOUNT), where a
-// double quote begins or ends a stretch in which they are ordinary; the
-// quotes themselves are dropped.
+bool is_blank(char c) {
+    return c == ' ';
+}
+
+// A batch line as DOSBox's shell runs it, without its redirections: a
+// '>', ">>" or '<' outside quotes is taken out with the file name after
+// it, and a '|' ends the command.
+void without_redirections(std::string_view line, Text& out) {
+    bool quoted = false;
+    for (size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '"') quoted = !quoted;
+        if (quoted || (c != '>' && c != '<' && c != '|')) {
+            out.add(c);
+            continue;
+        }
+        if (c == '|') return;
+        while (at + 1 < line.size() && (line[at + 1] == '>' || is_blank(line[at + 1]))) ++at;
+        while (at + 1 < line.size() && !is_blank(line[at + 1])) ++at;
+    }
+}
+
+// The words of one batch line, as a DOSBox splits them: at blanks only (a
+// tab is part of a word, so "mount<TAB>c" is no MOUNT), with double quotes
+// as its rules read them.
 class Words {
 public:
-    explicit Words(std::string_view line) : rest_(line) {}
+    Words(std::string_view line, Quotes quotes) : rest_(line), quotes_(quotes) {}
 
     // The next word into word; false at the end of the line.
     bool next(Text& word) {
         while (!rest_.empty() && is_blank(rest_.front())) rest_.remove_prefix(1);
         if (rest_.empty()) return false;
         word.clear();
-        bool quoted = false;
-        while (!rest_.empty() && (quoted || !is_blank(rest_.front()))) {
-            if (rest_.front() == '"') {
-                quoted = !quoted;
-            } else {
-                word.add(rest_.front());
-            }
-            rest_.remove_prefix(1);
+        if (quotes_ == Quotes::kOpenAWord) {
+            take_opened_word(word);
+        } else {
+            take_toggled_word(word);
         }
         if (word.size() >= kHostPathMax) too_long_ = true;
         return true;
@@ -40,20 +57,35 @@ public:
     [[nodiscard]] bool too_long() const { return too_long_; }
 
 private:
-    static bool is_blank(char c) { return c == ' '; }
+    void take_opened_word(Text& word) {
+        if (rest_.front() == '"') {
+            rest_.remove_prefix(1);
+            const size_t close = std::min(rest_.find('"'), rest_.size());
+            word.add(first_of(rest_, close));
+            rest_.remove_prefix(std::min(close + 1, rest_.size()));
+            return;
+        }
+        const size_t end = std::min(rest_.find(' '), rest_.size());
+        word.add(first_of(rest_, end));
+        rest_.remove_prefix(end);
+    }
+
+    void take_toggled_word(Text& word) {
+        bool quoted = false;
+        while (!rest_.empty() && (quoted || !is_blank(rest_.front()))) {
+            if (rest_.front() == '"') {
+                quoted = !quoted;
+            } else {
+                word.add(rest_.front());
+            }
+            rest_.remove_prefix(1);
+        }
+    }
 
     std::string_view rest_;
+    Quotes quotes_;
     bool too_long_ = false;
 };
-
-// The options of MOUNT and IMGMOUNT that take a value ("-t cdrom",
-// "-label ART", "-size 512,63,16,142"); the others stand alone.
-bool takes_value(const char* option) {
-    constexpr const char* kWithValue[] = {"-t", "-label", "-freesize", "-size", "-usecd", "-fs"};
-    return std::any_of(
-        std::begin(kWithValue), std::end(kWithValue),
-        [option](const char* with_value) { return same_ignoring_case(option, with_value); });
-}
 
 // A drive as MOUNT takes it: a letter, with or without its colon.
 bool is_drive_word(const char* word) {
@@ -69,32 +101,73 @@ void warn(const Warnings& warnings, const MountSource& source, char letter, cons
     warnings.add(message);
 }
 
-// The words of one MOUNT or IMGMOUNT line after its command word: the drive
-// and the folder or image, the drive -u unmounts, and whether its type
-// (-t) is an overlay.
+// The words of one MOUNT or IMGMOUNT line after its command word, as its
+// DOSBox reads them: the options it takes out, then the drive and the
+// folder or image from the words left.
 struct MountLine {
     Text positional[2];
     size_t positionals = 0;
-    char unmount = '\0';
-    bool overlay = false;
+    char unmount = '\0';        // the drive -u names, where it names one
+    bool unmount_last = false;  // a -u with nothing after it
+    bool typed = false;         // a -t with its value
+    Text type;
+    bool next_free_letter = false;  // -nl
 };
 
-// Reads words into line. False when an option lacks its value.
-bool read_mount_line(Words& words, MountLine& line) {
-    Text word;
-    while (words.next(word)) {
-        if (word.text()[0] == '-') {
-            const bool is_unmount = same_ignoring_case(word.text(), "-u");
-            const bool is_type = same_ignoring_case(word.text(), "-t");
-            if (!is_unmount && !takes_value(word.text())) continue;
-            if (!words.next(word)) return false;
-            if (is_unmount && is_drive_word(word.text())) line.unmount = word.text()[0];
-            if (is_type) line.overlay = same_ignoring_case(word.text(), "overlay");
-        } else if (line.positionals < 2) {
-            line.positional[line.positionals++].add(word.text());
-        }
+const MountOption* option_named(const DosboxRules& rules, const char* word) {
+    for (size_t i = 0; i < rules.option_count; ++i) {
+        if (same_ignoring_case(word, rules.options[i].name)) return &rules.options[i];
     }
-    return true;
+    return nullptr;
+}
+
+void read_mount_line(Words& words, const DosboxRules& rules, MountLine& line) {
+    Text word;
+    bool have_word = words.next(word);
+    while (have_word) {
+        const MountOption* option = option_named(rules, word.text());
+        if (option == nullptr) {
+            if (line.positionals < 2) line.positional[line.positionals++].add(word.text());
+            have_word = words.next(word);
+            continue;
+        }
+        const bool is_unmount = same_ignoring_case(word.text(), "-u");
+        const bool is_type = same_ignoring_case(word.text(), "-t");
+        if (same_ignoring_case(word.text(), "-nl")) line.next_free_letter = true;
+        if (!option->takes_value) {
+            have_word = words.next(word);
+            continue;
+        }
+        // An option without its value at the end is left be.
+        if (!words.next(word)) {
+            line.unmount_last = is_unmount;
+            return;
+        }
+        if (is_unmount) line.unmount = is_drive_word(word.text()) ? word.text()[0] : '?';
+        if (is_type) {
+            line.typed = true;
+            line.type.clear().add(word.text());
+        }
+        have_word = words.next(word);
+    }
+}
+
+// The kind of drive -t asks for, as the build reads its value.
+enum class MountType { kFolder, kCdrom, kOverlay, kNone };
+
+MountType type_of(const MountLine& line, const DosboxRules& rules) {
+    if (!line.typed) return MountType::kFolder;
+    Text value;
+    for (size_t i = 0; i < line.type.size(); ++i) {
+        const char c = line.type.text()[i];
+        value.add(rules.type_in_any_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                                                 : c);
+    }
+    const std::string_view type(value.text(), value.size());
+    if (type == "dir" || type == "floppy") return MountType::kFolder;
+    if (type == "cdrom") return MountType::kCdrom;
+    if (type == "overlay") return MountType::kOverlay;
+    return MountType::kNone;
 }
 
 // Why DOSBox mounts nothing for a folder, or null when it mounts it (an
@@ -107,54 +180,64 @@ const char* folder_refusal(const char* dir) {
     return nullptr;
 }
 
-// One MOUNT or IMGMOUNT line after its command word.
-void apply_mount(Words& words, bool image, const MountSource& source, DosboxDrives& drives,
-                 const Warnings& warnings, Dosbox dosbox) {
-    MountLine line;
-    if (!read_mount_line(words, line) || words.too_long()) return;
-    if (line.unmount != '\0') {
-        drives.unmount(line.unmount);
+// The letter a mount of letter takes: itself, or with -nl where it is
+// taken, the next free one after it; '\0' for none.
+char letter_to_mount(const DosboxDrives& drives, char letter, bool next_free) {
+    if (!next_free) return letter;
+    for (char each = letter; each <= 'Z'; ++each) {
+        if (drives.drive(each)->kind == DosboxDrives::Kind::kNone) return each;
+    }
+    return '\0';
+}
+
+// What an image mount leaves: an image where the file is there, nothing
+// where it is not, and an unusable drive for a relative name, which DOSBox
+// takes from wherever it starts.
+void mount_image(DosboxDrives& drives, char letter, const char* image, const MountSource& source) {
+    if (host::root_length(image) == 0 && image[0] != '~') {
+        drives.mount_unusable(letter, image, source,
+                              "an image relative to wherever DOSBox starts, which the run cannot "
+                              "know",
+                              true);
         return;
     }
-    // Without a drive and a folder or image the line only lists or asks;
-    // a drive given by number is a BIOS disk, which has no letter.
-    if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
-    const char letter = drive_letter_upper(line.positional[0].text()[0]);
-    const char* dir = line.positional[1].text();
-    const bool overlay = line.overlay;
-    const DosboxDrives::Drive& existing = *drives.drive(letter);
-    if (overlay && dosbox != Dosbox::k074) {
-        // The newer builds then write the drive's new and changed files into
-        // the overlay folder and show those copies over the folder's own.
-        drives.mount_unusable(
-            letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.folder : dir, source,
-            "it has an overlay, whose copies DOSBox shows over the folder's own "
-            "files, so a script written in the folder could be hidden",
-            true);
-        return;
+    if (image[0] == '~' || host::kind_of(image, true) == FileKind::kRegular) {
+        drives.mount_image(letter, source);
     }
-    const bool taken = existing.kind == DosboxDrives::Kind::kFolder ||
-                       existing.kind == DosboxDrives::Kind::kImage ||
-                       (existing.kind == DosboxDrives::Kind::kUnusable && existing.in_dosbox);
-    if (taken) {
-        Text first;
-        add_source(first.add(" (from "), existing.source).add("), which DOSBox keeps");
-        warn(warnings, source, letter, "is already mounted", first.text());
-        return;
-    }
-    if (letter == 'Z') {
-        drives.mount_unusable(letter, dir, source,
-                              "Z: is DOSBox's own drive, which MOUNT cannot change", false);
-        return;
-    }
-    if (overlay) {
+}
+
+// An overlay line: it needs a drive to lie over; over one, DOSBox writes
+// the drive's new and changed files into the overlay folder and shows
+// those copies over the folder's own.
+void apply_overlay(DosboxDrives& drives, char letter, const char* dir, const MountSource& source,
+                   const DosboxRules& rules) {
+    if (!rules.has_overlays) {
         drives.mount_unusable(letter, dir, source,
                               "DOSBox 0.74-3 has no overlays and mounts nothing for this line",
                               false);
         return;
     }
+    const DosboxDrives::Drive& existing = *drives.drive(letter);
+    if (existing.kind == DosboxDrives::Kind::kNone) return;
+    drives.mount_unusable(
+        letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.folder : dir, source,
+        "it has an overlay, whose copies DOSBox shows over the folder's own "
+        "files, so a script written in the folder could be hidden",
+        true);
+}
+
+// Whether DOSBox keeps what letter holds over a new MOUNT of it: a folder,
+// an image, or a drive it mounts although the run cannot use it.
+bool is_taken(const DosboxDrives::Drive& drive) {
+    return drive.kind == DosboxDrives::Kind::kFolder || drive.kind == DosboxDrives::Kind::kImage ||
+           (drive.kind == DosboxDrives::Kind::kUnusable && drive.in_dosbox);
+}
+
+// A line that mounts a folder or an image as a free letter.
+void apply_folder(DosboxDrives& drives, char letter, const char* dir, bool image, MountType type,
+                  const MountSource& source) {
     if (image) {
-        drives.mount_image(letter, source);
+        mount_image(drives, letter, dir, source);
         return;
     }
     if (const char* refusal = folder_refusal(dir)) {
@@ -169,30 +252,115 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         return;
     }
     // A folder that cannot be mounted leaves the drive unusable.
-    drives.mount(letter, dir, source);
+    if (drives.mount(letter, dir, source) && type == MountType::kCdrom) drives.make_cd_rom(letter);
+}
+
+// One MOUNT or IMGMOUNT line after its command word.
+void apply_mount(Words& words, bool image, const MountSource& source, DosboxDrives& drives,
+                 const Warnings& warnings, const DosboxRules& rules) {
+    MountLine line;
+    read_mount_line(words, rules, line);
+    if (words.too_long()) return;
+    if (line.unmount != '\0') {
+        if (line.unmount != '?') drives.unmount(line.unmount);
+        return;
+    }
+    // Without a drive and a folder or image the line only lists or asks;
+    // a drive given by number is a BIOS disk, which has no letter.
+    if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
+    const char named = drive_letter_upper(line.positional[0].text()[0]);
+    if (line.unmount_last && rules.unmounts_then_mounts) drives.unmount(named);
+    const char letter = letter_to_mount(drives, named, line.next_free_letter);
+    const MountType type = image ? MountType::kFolder : type_of(line, rules);
+    if (letter == '\0' || type == MountType::kNone) return;
+    Text folder;
+    for (size_t i = 0; i < line.positional[1].size(); ++i) {
+        const char c = line.positional[1].text()[i];
+        folder.add(rules.backslash_is_slash && c == '\\' ? '/' : c);
+    }
+    if (type == MountType::kOverlay) {
+        apply_overlay(drives, letter, folder.text(), source, rules);
+        return;
+    }
+    const DosboxDrives::Drive& existing = *drives.drive(letter);
+    if (is_taken(existing)) {
+        Text first;
+        add_source(first.add(" (from "), existing.source).add("), which DOSBox keeps");
+        warn(warnings, source, letter, "is already mounted", first.text());
+        return;
+    }
+    if (letter == 'Z') {
+        drives.mount_unusable(letter, folder.text(), source,
+                              "Z: is DOSBox's own drive, which MOUNT cannot change", false);
+        return;
+    }
+    // CD-ROM drives' letters follow each other: one that does not join
+    // them is not mounted.
+    if (type == MountType::kCdrom && !drives.joins_the_cd_roms(letter)) return;
+    apply_folder(drives, letter, folder.text(), image, type, source);
 }
 
 // Whether command, the first word of a line, is the program named: as
 // typed at the prompt, with its extension, or from DOSBox's own drive
-// ("z:\mount.com").
-bool names_program(std::string_view command, std::string_view program) {
-    if (same_ignoring_case(first_of(command, 3), "z:\\")) command.remove_prefix(3);
+// ("z:\mount.com", and where the build runs it so, "z:mount").
+bool names_program(std::string_view command, std::string_view program, const DosboxRules& rules) {
+    const std::string_view folder(rules.program_folder);
+    if (same_ignoring_case(first_of(command, 3), "z:\\") &&
+        same_ignoring_case(first_of(after(command, 3), folder.size()), folder)) {
+        command.remove_prefix(3 + folder.size());
+    } else if (rules.runs_from_the_current_folder_of_z &&
+               same_ignoring_case(first_of(command, 2), "z:")) {
+        command.remove_prefix(2);
+    }
     return same_ignoring_case(command, program) ||
            (same_ignoring_case(first_of(command, program.size()), program) &&
             same_ignoring_case(after(command, program.size()), ".com"));
 }
 
+// A line with a '%' in it, which DOSBox expands as a batch file's before
+// the command reads its words: where it may be a MOUNT or IMGMOUNT line,
+// the drive it names is unusable, and kept from a later MOUNT, which
+// DOSBox may or may not ignore.
+void refuse_an_expanded_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
+                             const DosboxRules& rules) {
+    Text without_percents;
+    for (const char c : line) {
+        if (c != '%') without_percents.add(c);
+    }
+    Words words({without_percents.text(), without_percents.size()}, rules.quotes);
+    Text command;
+    if (!words.next(command) || !(names_program(command.text(), "mount", rules) ||
+                                  names_program(command.text(), "imgmount", rules))) {
+        return;
+    }
+    Text drive;
+    if (!words.next(drive) || !is_drive_word(drive.text())) return;
+    if (drives.drive(drive.text()[0])->kind != DosboxDrives::Kind::kNone) return;
+    drives.mount_unusable(drive.text()[0], "", source,
+                          "DOSBox expands '%' in the line as a batch file's, which the run does "
+                          "not follow",
+                          true);
+}
+
 // One line of the [autoexec] section. False, with the reason in problem,
 // for a MOUNT or IMGMOUNT line with a word too long to hold whole.
 bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
-                const Warnings& warnings, Dosbox dosbox, Text& problem) {
+                const Warnings& warnings, const DosboxRules& rules, Text& problem) {
     if (!line.empty() && line.front() == '@') line.remove_prefix(1);
-    Words words(line);
+    Text command_line;
+    without_redirections(line, command_line);
+    Words words({command_line.text(), command_line.size()}, rules.quotes);
+    if (line.find('%') != std::string_view::npos) {
+        refuse_an_expanded_line({command_line.text(), command_line.size()}, source, drives, rules);
+        return true;
+    }
     Text command;
     if (!words.next(command)) return true;
-    const bool mount = names_program(command.text(), "mount");
-    const bool image = names_program(command.text(), "imgmount");
-    if (mount || image) apply_mount(words, image, source, drives, warnings, dosbox);
+    const bool mount = names_program(command.text(), "mount", rules);
+    const bool image = names_program(command.text(), "imgmount", rules);
+    if (mount || image) {
+        apply_mount(words, image, source, drives, warnings, rules);
+    }
     if (!words.too_long()) return true;
     add_source(problem.clear(), source).add(": a word of this ");
     problem.add_escaped({command.text(), command.size()});
@@ -201,16 +369,25 @@ bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& 
 }
 
 std::string_view trimmed(std::string_view line) {
-    constexpr std::string_view kBlanks = " \t\r";
+    constexpr std::string_view kBlanks = " \t\r\f";
     const size_t first = line.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
     return first_of(after(line, first), line.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Whether the build has a section of name.
+bool has_section(const DosboxRules& rules, std::string_view name) {
+    for (size_t i = 0; i < rules.section_count; ++i) {
+        if (same_ignoring_case(name, rules.sections[i])) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
                          Text& problem, const Warnings& warnings, Dosbox dosbox) {
+    const DosboxRules& rules = rules_of(dosbox);
     MountSource source{file, 0};
     bool in_autoexec = false;
     while (!text.empty()) {
@@ -221,11 +398,17 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
         // DOSBox skips comments, and a '[' starts the next section: a
         // header needs its ']'. A byte order mark before a header makes it
         // no header, so that its section's lines go with the one before.
-        if (line.empty() || line.front() == '#' || line.front() == '%') continue;
+        if (line.empty() || line.front() == '#' ||
+            (line.front() == '%' && rules.percent_starts_a_comment)) {
+            continue;
+        }
         const size_t close = line.find(']');
         if (line.front() == '[' && close != std::string_view::npos) {
             const std::string_view name = first_of(after(line, 1), close - 1);
-            in_autoexec = same_ignoring_case(name, "autoexec");
+            if (rules.unknown_section == UnknownSection::kEndsTheSection ||
+                has_section(rules, name)) {
+                in_autoexec = same_ignoring_case(name, "autoexec");
+            }
             continue;
         }
         const std::string_view after_mark = after(line, 3);
@@ -239,7 +422,7 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
             in_autoexec = false;
             continue;
         }
-        if (in_autoexec && !apply_line(line, source, drives, warnings, dosbox, problem))
+        if (in_autoexec && !apply_line(line, source, drives, warnings, rules, problem))
             return false;
     }
     return true;

@@ -8,27 +8,25 @@
 #include <string_view>
 
 #include "dosbox/dosbox_drives.h"
+#include "dosbox/dosbox_rules.h"
 #include "dosbox/warnings.h"
 #include "host/text.h"
 
 namespace mklaunch {
 
-// The DOSBox builds whose reading of a line differs: DOSBox Staging has
-// overlays, which 0.74-3 does not.
-enum class Dosbox { k074, kStaging, kX };
-
 // Applies the [autoexec] lines of text, the content of file, to drives in
-// order, as the given DOSBox would run them: "mount X DIR [options]",
-// "mount -u X", "imgmount X IMAGE [options]", the command also as
-// "mount.com", "z:\mount" or "z:\mount.com", in any case and with or
-// without a leading '@'; words split at blanks only. Every other line is
-// skipped. A line DOSBox would refuse (a folder that is not there, $HOME,
-// Z:, an overlay in 0.74-3) makes its drive unusable, with the reason, and
-// a later MOUNT of that letter counts, as in DOSBox; so does a relative
-// folder, which DOSBox mounts from wherever it starts. A second MOUNT of a
-// drive is ignored, as DOSBox ignores it, with a warning, as is a byte
-// order mark that hides [autoexec]; each goes to warnings. False, with the
-// reason in problem, at a MOUNT or IMGMOUNT line with a word too
+// order, as the given DOSBox runs them (its rules: dosbox/dosbox_rules.h):
+// "mount X DIR [options]", "mount -u X", "imgmount X IMAGE [options]", the
+// command also as "mount.com" or from Z:, in any case and with or without
+// a leading '@'. Every other line is skipped. A line DOSBox refuses (a
+// folder or image that is not there, $HOME, an option it does not take
+// before the drive, an overlay without a drive below it) mounts nothing,
+// so that a later MOUNT of that letter counts, as in DOSBox; where it
+// names a folder the run cannot use (a relative one, Z:, an overlay, a
+// '%' DOSBox expands) the drive is unusable, with the reason. A second
+// MOUNT of a drive is ignored, as DOSBox ignores it, with a warning, as is
+// a byte order mark that hides [autoexec]; each goes to warnings. False,
+// with the reason in problem, at a MOUNT or IMGMOUNT line with a word too
 // long to hold whole: a cut folder would be another one.
 bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
                          Text& problem, const Warnings& warnings, Dosbox dosbox = Dosbox::k074);

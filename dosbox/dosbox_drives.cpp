@@ -92,6 +92,7 @@ DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const Mou
     taken.reason[0] = '\0';
     taken.mount_failed = false;
     taken.in_dosbox = false;
+    taken.cd_rom = false;
     if (kind == Kind::kNone) {
         in_use_ &= ~(uint32_t{1} << index);
     } else {
@@ -123,6 +124,22 @@ void DosboxDrives::mount_unusable(char letter, const char* dir, const MountSourc
 
 void DosboxDrives::unmount(char letter) {
     reset_drive(letter, Kind::kNone, {});
+}
+
+bool DosboxDrives::joins_the_cd_roms(char letter) const {
+    size_t first = kDriveCount;
+    size_t last = 0;
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i) || !drives_[i].cd_rom) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    const size_t index = drive_number(letter);
+    return first == kDriveCount || index + 1 == first || index == last + 1;
+}
+
+void DosboxDrives::make_cd_rom(char letter) {
+    drives_[drive_number(letter)].cd_rom = true;
 }
 
 void DosboxDrives::clear() {

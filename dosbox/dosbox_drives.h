@@ -55,6 +55,7 @@ public:
         char reason[200] = {};
         bool mount_failed = false;
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
+        bool cd_rom = false;     // a folder mounted as a CD-ROM drive
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
@@ -75,6 +76,12 @@ public:
                         bool in_dosbox);
 
     void unmount(char letter);
+
+    // Whether a CD-ROM drive of letter would join the CD-ROM drives there
+    // are, whose letters must follow each other: none yet, or the letter
+    // just before the first or just after the last.
+    [[nodiscard]] bool joins_the_cd_roms(char letter) const;
+    void make_cd_rom(char letter);
 
     // Unmounts every drive, touching only those that were mounted.
     void clear();

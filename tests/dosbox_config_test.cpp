@@ -38,6 +38,7 @@ protected:
         for (const char* name : {"dos", "my dos", "CD", "A", "B", "S S"}) {
             memory_host::add_folder(home_ + "/" + name);
         }
+        memory_host::add_file(dos_ + "/floppy.img", "");
     }
 
     const std::string home_ = "/home/ann";
@@ -51,25 +52,55 @@ protected:
                              &warned_};
 };
 
-// The folders that DOSBox reads each row as mounting, by name ("C=A").
-TEST_F(DosboxConfig, ReadsTheLinesAsDosboxDoes) {
+// The folders a row mounts as the program reads it with a build's rules,
+// by name ("C=A D=B"), and a drive DOSBox may mount that the program keeps
+// from use ("D=?").
+std::string mounted_by(const std::string& text, Dosbox dosbox, const Warnings& warnings) {
+    DosboxDrives drives;
+    Text problem;
+    EXPECT_TRUE(apply_dosbox_config(text, "dosbox.conf", drives, problem, warnings, dosbox))
+        << problem.text();
+    std::string mounted;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const DosboxDrives::Drive& drive = *drives.drive(letter);
+        const bool kept_from_use = drive.kind == DosboxDrives::Kind::kUnusable && drive.in_dosbox;
+        if (drive.kind != DosboxDrives::Kind::kFolder && !kept_from_use) continue;
+        const std::string folder = drive.folder;
+        const std::string name = folder.substr(folder.rfind('/') + 1);
+        if (!mounted.empty()) mounted += ' ';
+        mounted += std::string(1, letter) + "=" +
+                   (kept_from_use   ? "?"
+                    : name == "S S" ? "S"
+                                    : name);
+    }
+    return mounted;
+}
+
+// Each row as each build reads it, where that build was seen to read it.
+TEST_F(DosboxConfig, ReadsTheLinesAsEachDosboxDoes) {
     for (const testing::MountRow& row : testing::mount_rows()) {
         SCOPED_TRACE(row.what);
-        DosboxDrives drives;
-        Text problem;
-        EXPECT_TRUE(apply_dosbox_config(testing::filled_in(row.text, home_), "dosbox.conf", drives,
-                                        problem, warnings_))
-            << problem.text();
-        std::string mounted;
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const DosboxDrives::Drive& drive = *drives.drive(letter);
-            if (drive.kind != DosboxDrives::Kind::kFolder) continue;
-            const std::string folder = drive.folder;
-            const std::string name = folder.substr(folder.rfind('/') + 1);
-            if (!mounted.empty()) mounted += ' ';
-            mounted += std::string(1, letter) + "=" + (name == "S S" ? "S" : name);
+        const std::string text = testing::filled_in(row.text, home_);
+        const char* dosbox = row.program != nullptr ? row.program : row.drives;
+        EXPECT_EQ(mounted_by(text, Dosbox::k074, warnings_), dosbox) << "DOSBox 0.74-3";
+        const char* x = row.program_x != nullptr ? row.program_x
+                        : row.x != nullptr       ? row.x
+                                                 : dosbox;
+        EXPECT_EQ(mounted_by(text, Dosbox::kX, warnings_), x) << "DOSBox-X";
+        if (row.staging != nullptr) {
+            EXPECT_EQ(mounted_by(text, Dosbox::kStaging, warnings_),
+                      row.program != nullptr ? row.program : row.staging)
+                << "DOSBox Staging";
         }
-        EXPECT_EQ(mounted, row.drives);
+    }
+    // A header of any section DOSBox 0.74-3 has ends [autoexec].
+    const DosboxRules& rules = rules_of(Dosbox::k074);
+    for (size_t i = 0; i < rules.section_count; ++i) {
+        const std::string name = rules.sections[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mounted_by("[autoexec]\n[" + name + "]\nmount c " + home_ + "/A\n", Dosbox::k074,
+                             warnings_),
+                  name == "autoexec" ? "C=A" : "");
     }
 }
 
@@ -84,8 +115,13 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
     };
     const Case cases[] = {
         {"images",
-         "[autoexec]\nimgmount a floppy.img -t floppy\nIMGMOUNT 2 hdd.img -size 512,63,16,142\n",
+         "[autoexec]\nimgmount a " + dos +
+             "/floppy.img -t floppy\nIMGMOUNT 2 hdd.img -size "
+             "512,63,16,142\n",
          "A=image@2"},
+        {"an image that is not there, and one relative to wherever DOSBox starts",
+         "[autoexec]\nimgmount a " + dos + "/none.img\nimgmount b floppy.img\n",
+         "B=unusable:floppy.img@3"},
         {"a relative folder, which DOSBox keeps", "[autoexec]\nmount c dos\nmount c " + dos + "\n",
          "C=unusable:dos@2"},
         {"a folder that is not there", "[autoexec]\nmount c " + dos + "/NONE\n",

@@ -166,7 +166,9 @@ TEST_F(HostProgram, MapsMountedFoldersAndHostPaths) {
     };
     const std::string c_dos = "C:" + root_;
     const std::string config = scratch_.path() + "/dosbox.conf";
-    write_file(config, "[autoexec]\nmount c " + root_ + "\nimgmount e disk.img\n");
+    write_file(config,
+               "[autoexec]\nmount c " + root_ + "\nimgmount e " + scratch_.path() + "/disk.img\n");
+    write_file(scratch_.path() + "/disk.img", "");
     const Case cases[] = {
         {"a DOS path",
          {"-m", c_dos, "C:\\ART\\LOGO.ANS"},
@@ -608,7 +610,8 @@ TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
 
     // Any -m or --conf means that file is not read.
     const std::string other = scratch_.path() + "/other.conf";
-    write_file(other, "[autoexec]\nimgmount d cd.iso -t iso\n");
+    write_file(other, "[autoexec]\nimgmount d " + scratch_.path() + "/cd.iso -t iso\n");
+    write_file(scratch_.path() + "/cd.iso", "");
     result = run_mklaunch({"--conf", other, "-m", "E:" + root_, "--mounts"}, work_);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "D: (a disk image)  from " + other + ":2\nE: " + root_ + "  from -m\n");

@@ -1,11 +1,13 @@
 // DOSBox 0.74-3 itself reading the MOUNT lines that the program reads
-// (tests/support/mount_rows.h): DOSBox starts on each row's configuration
-// and a batch file lists which marked folder each drive shows.
+// (tests/support/mount_rows.h, and the sections of the program's rules for
+// it): DOSBox starts on each row's configuration and a batch file lists
+// which marked folder each drive shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "dosbox/dosbox_rules.h"
 #include "tests/support/dosbox.h"
 #include "tests/support/mount_rows.h"
 #include "tests/support/scratch.h"
@@ -28,36 +30,53 @@ std::string listing_batch() {
     return batch;
 }
 
+// The drives DOSBox 0.74-3 mounts for a configuration, by the marked
+// folder each shows: "C=A D=B".
+std::string mounted_in_dosbox(const std::string& text) {
+    const ScratchDir scratch;
+    const std::string home = scratch.path() + "/home";
+    for (const char* folder : {"A", "B", "S S"}) {
+        const std::string name = std::string(folder) == "S S" ? "S" : folder;
+        std::string marker = home;
+        marker.append("/").append(folder).append("/").append(name).append(".MRK");
+        write_file(marker, "marked\r\n");
+    }
+    const std::string results = scratch.path() + "/R";
+    write_file(results + "/LIST.BAT", listing_batch());
+    const std::string config = scratch.path() + "/row.conf";
+    write_file(config, filled_in(text, home));
+    const ProgramResult booted = run_dosbox(
+        {scratch.path(), home, {"mount y " + results, "call Y:\\LIST.BAT"}, {}, {config}});
+    EXPECT_EQ(booted.status, 0) << booted.out << booted.err;
+    std::string mounted;
+    const std::string listed = read_file(results + "/OUT.TXT");
+    for (size_t start = 0; start < listed.size();) {
+        const size_t end = listed.find("\r\n", start);
+        if (!mounted.empty()) mounted += ' ';
+        mounted += listed.substr(start, end - start);
+        start = end == std::string::npos ? listed.size() : end + 2;
+    }
+    return mounted;
+}
+
 TEST(DosboxReading, MountsWhatTheProgramReads) {
     MKLAUNCH_NEEDS("dosbox");
     for (const MountRow& row : mount_rows()) {
         SCOPED_TRACE(row.what);
-        const ScratchDir scratch;
-        const std::string home = scratch.path() + "/home";
-        for (const char* folder : {"A", "B", "S S"}) {
-            const std::string name = std::string(folder) == "S S" ? "S" : folder;
-            std::string marker = home;
-            marker += "/";
-            marker += folder;
-            marker += "/" + name + ".MRK";
-            write_file(marker, "marked\r\n");
-        }
-        const std::string results = scratch.path() + "/R";
-        write_file(results + "/LIST.BAT", listing_batch());
-        const std::string config = scratch.path() + "/row.conf";
-        write_file(config, filled_in(row.text, home));
-        const ProgramResult booted = run_dosbox(
-            {scratch.path(), home, {"mount y " + results, "call Y:\\LIST.BAT"}, {}, {config}});
-        ASSERT_EQ(booted.status, 0) << booted.out << booted.err;
-        std::string mounted;
-        const std::string listed = read_file(results + "/OUT.TXT");
-        for (size_t start = 0; start < listed.size();) {
-            const size_t end = listed.find("\r\n", start);
-            if (!mounted.empty()) mounted += ' ';
-            mounted += listed.substr(start, end - start);
-            start = end == std::string::npos ? listed.size() : end + 2;
-        }
-        EXPECT_EQ(mounted, row.drives);
+        EXPECT_EQ(mounted_in_dosbox(row.text), row.drives);
+    }
+}
+
+// Each section the program takes for one of DOSBox 0.74-3's ends
+// [autoexec] there; a header of another name does not.
+TEST(DosboxReading, EndsAutoexecAtTheSectionsTheProgramKnows) {
+    MKLAUNCH_NEEDS("dosbox");
+    const DosboxRules& rules = rules_of(Dosbox::k074);
+    for (size_t i = 0; i < rules.section_count; ++i) {
+        const std::string name = rules.sections[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mounted_in_dosbox("[autoexec]\n[" + name + "]\nmount c {A}\n"),
+                  name == "autoexec" ? "C=A" : "");
     }
 }
 
