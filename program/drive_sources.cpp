@@ -17,6 +17,9 @@ constexpr size_t kMaxPlaces = sizeof kDosboxPlaces / sizeof kDosboxPlaces[0];
 // in parentheses.
 constexpr char kNoDrive[] = "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (";
 
+// How a warning that the user's own configuration is passed over ends.
+constexpr char kOnlyMounts[] = "; only -m's drives are used";
+
 // What the run found at one place.
 struct Found {
     const DosboxPlace* place = nullptr;
@@ -24,10 +27,9 @@ struct Found {
     bool exists = false;
 };
 
-// The usage error for several DOSBox builds' files that mount drives, the
-// found ones that mounting lists.
-bool refuse_several(const Found* found, const size_t* mounting, size_t mountings) {
-    Text problem;
+// Says that several DOSBox builds' files mount drives: the found ones that
+// mounting lists.
+void describe_several(const Found* found, const size_t* mounting, size_t mountings, Text& problem) {
     problem.add("the configurations of several DOSBox builds mount drives:");
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
@@ -36,7 +38,6 @@ bool refuse_several(const Found* found, const size_t* mounting, size_t mountings
     }
     problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
     problem.add("--conf FILE");
-    return usage_error(problem.text());
 }
 
 // The usage error for no drive known, naming each place looked at.
@@ -56,11 +57,17 @@ bool refuse_none(const Found* found, size_t count) {
     return usage_error(problem.text());
 }
 
+// Whether the user's own configuration must give the drives, or only may:
+// with -m, the drives -m names are enough.
+enum class OwnDrives { kNeeded, kAdded };
+
 // Reads the user's own file of each DOSBox (only wanted's, where given)
 // into drives: the first that mounts a drive there, any later one into a
-// scratch map only to tell that it mounts drives too. False, having said
-// why, when one cannot be read, several mount drives, or none does.
-bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& status,
+// scratch map only to tell that it mounts drives too. Where one cannot be
+// read, several mount drives, or none does: false, having said why, where
+// they are needed; else none of them is used, with a warning for the
+// first two.
+bool read_own_configuration(const Dosbox* wanted, OwnDrives need, DosboxDrives& drives, int& status,
                             FilesRead& read_files) {
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
@@ -81,6 +88,11 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
             read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
         if (read == ConfigRead::kMissing) continue;
         if (read == ConfigRead::kRefused) {
+            drives.clear();
+            if (need == OwnDrives::kAdded) {
+                say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
+                return true;
+            }
             status = kScriptNotWritten;
             say(problem);
             return false;
@@ -90,8 +102,19 @@ bool read_own_configuration(const Dosbox* wanted, DosboxDrives& drives, int& sta
         if (!into.empty()) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
+    if (mountings > 1) {
+        describe_several(found, mounting, mountings, problem.clear());
+        drives.clear();
+        if (need == OwnDrives::kAdded) {
+            say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
+            return true;
+        }
+        status = kUsageError;
+        return usage_error(problem.text());
+    }
+    if (need == OwnDrives::kAdded) return true;
     status = kUsageError;
-    return mountings > 1 ? refuse_several(found, mounting, mountings) : refuse_none(found, count);
+    return refuse_none(found, count);
 }
 
 }  // namespace
@@ -102,8 +125,14 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;
     const bool named = options.dosbox != nullptr && dosbox_named(options.dosbox, dosbox);
-    if (options.config_count == 0 && options.mount_count == 0) {
-        return read_own_configuration(named ? &dosbox : nullptr, drives, status, read);
+    // -m adds its drives to the user's own, in place of theirs of its
+    // letters; --conf stands in place of the user's own.
+    if (options.config_count == 0) {
+        const OwnDrives need = options.mount_count == 0 ? OwnDrives::kNeeded : OwnDrives::kAdded;
+        if (!read_own_configuration(named ? &dosbox : nullptr, need, drives, status, read)) {
+            return false;
+        }
+        status = kScriptNotWritten;
     }
     for (size_t i = 0; i < options.config_count; ++i) {
         if (read_dosbox_config(options.configs[i], drives, problem, kSaidWarnings, dosbox) !=

@@ -48,6 +48,9 @@ bool add_mount(const char* value, Options& options) {
                                .add_escaped(value)
                                .text());
     }
+    if (drive_letter_upper(value[0]) == 'Z') {
+        return usage_error("-m cannot name Z:, DOSBox's own drive, which MOUNT cannot change");
+    }
     for (size_t i = 0; i < options.mount_count; ++i) {
         if (drive_number(options.mounts[i].letter) == drive_number(value[0])) {
             return usage_error(Text().add("a drive is mounted twice: ").add_escaped(value).text());

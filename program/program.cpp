@@ -39,8 +39,8 @@ constexpr char kUsage[] =
     "      --dosbox=NAME    read NAME's own file, and its lines as it reads them:\n"
     "                       0.74 (DOSBox 0.74-3), staging or x (DOSBox-X)\n"
     "  -m, --mount=X:DIR    the host folder DIR is drive X:, as DOSBox's\n"
-    "                       'mount x DIR' makes it (repeatable; in place of\n"
-    "                       what a configuration mounts as X:)\n"
+    "                       'mount x DIR' makes it (repeatable; added to the\n"
+    "                       user's own drives, in place of their X:)\n"
     "      --mounts         show each drive, its folder and where it was named,\n"
     "                       and write nothing\n"
     "  -o, --output=FILE    write the script to FILE ('-': standard output)\n"
@@ -51,7 +51,8 @@ constexpr char kUsage[] =
     "\n"
     "A DOS path typed in place of -f must be one that DOSBox can follow: 8.3\n"
     "names on a mounted drive, no DOS device's name. The file need not exist. An\n"
-    "existing script whose name matches in any case is the one replaced.\n";
+    "existing script whose name matches in any case is the one replaced; two that\n"
+    "differ only in case are refused, as DOSBox would run either.\n";
 
 // The example, in the system's own form of paths.
 constexpr char kPosixExample[] = "Example, in ~/dos/MENU:  mklaunch -f ../ART/LOGO.ANS\n";

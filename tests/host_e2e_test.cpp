@@ -315,6 +315,18 @@ TEST_F(HostProgram, RewritesAScriptOfAnyCase) {
         EXPECT_EQ(names_in(work_), std::vector<std::string>{c.old_name});
         std::filesystem::remove(work_ + "/" + c.old_name);
     }
+    // Two that differ only in case: DOSBox would run either, so neither is
+    // touched.
+    write_file(work_ + "/process.bat", "echo stale\r\n");
+    write_file(work_ + "/PROCESS.BAT", "echo other\r\n");
+    const ProgramResult result = run({"C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "mklaunch: cannot create PROCESS.BAT: 'PROCESS.BAT' and 'process.bat' are both there "
+              "and differ only in case, and DOSBox would run either; remove the one not wanted\n");
+    EXPECT_EQ(read_file(work_ + "/process.bat"), "echo stale\r\n");
+    EXPECT_EQ(read_file(work_ + "/PROCESS.BAT"), "echo other\r\n");
+    EXPECT_EQ(names_in(work_), (std::vector<std::string>{"PROCESS.BAT", "process.bat"}));
 }
 
 // What DOSBox could not follow, or would show under another name, is
@@ -608,7 +620,41 @@ TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "C: " + root_ + "  from " + home_ + "/.dosbox/dosbox-0.74-3.conf:5\n");
 
-    // Any -m or --conf means that file is not read.
+    // -m adds its drives, in place of the file's of its letters.
+    const std::string own = home_ + "/.dosbox/dosbox-0.74-3.conf";
+    result = run_mklaunch({"-m", "E:" + root_ + "/ART", "-m", "C:" + root_ + "/WORK", "--mounts"},
+                          work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "C: " + work_ + "  from -m\nE: " + root_ + "/ART  from -m\n");
+    // The working folder on the file's C:, the target on -m's E:.
+    result = run_mklaunch({"-m", "E:" + root_ + "/ART", "-f", "../ART/LOGO.ANS"}, work_);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script_path_), script({"E:", "cd \\", "korvid LOGO.ANS"}));
+
+    // With -m, a file that cannot be used is passed over, with a warning;
+    // one that does not mount a drive is nothing to say.
+    write_file(home_ + "/.config/dosbox/dosbox-staging.conf", "[autoexec]\nmount d ~/../DOS\n");
+    result = run_mklaunch({"-m", "E:" + root_, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "E: " + root_ + "  from -m\n");
+    EXPECT_EQ(result.err.rfind("mklaunch: warning: the configurations of several DOSBox builds "
+                               "mount drives: ",
+                               0),
+              0U)
+        << result.err;
+    EXPECT_NE(result.err.find("; only -m's drives are used\n"), std::string::npos) << result.err;
+    ASSERT_EQ(chmod(own.c_str(), 0), 0);
+    if (read_file(own).empty()) {  // unreadable, unless run as root
+        result = run_mklaunch({"--dosbox=0.74", "-m", "E:" + root_, "--mounts"}, work_);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "E: " + root_ + "  from -m\n");
+        EXPECT_EQ(result.err, "mklaunch: warning: cannot read " + own +
+                                  ": Permission denied; only -m's drives are used\n");
+    }
+    ASSERT_EQ(chmod(own.c_str(), 0644), 0);
+
+    // --conf stands in place of the user's own file.
     const std::string other = scratch_.path() + "/other.conf";
     write_file(other, "[autoexec]\nimgmount d " + scratch_.path() + "/cd.iso -t iso\n");
     write_file(scratch_.path() + "/cd.iso", "");

@@ -57,6 +57,8 @@ TEST(Options, ReadsTheCommandLineAsGnuToolsDo) {
         {{"-f", "A.ANS", "--", "B.ANS"},
          "mklaunch: one target per run, and 'A.ANS' and 'B.ANS' were given; run mklaunch once "
          "for each, with -o NAME.BAT"},
+        {{"-m", "z:/dos"},
+         "mklaunch: -m cannot name Z:, DOSBox's own drive, which MOUNT cannot change"},
         {{"-o", "A.BAT", "--output=B.BAT"},
          "mklaunch: one script per run, and -o 'A.BAT' and -o 'B.BAT' were given"},
     };
