@@ -317,45 +317,101 @@ bool names_program(std::string_view command, std::string_view program, const Dos
             same_ignoring_case(after(command, program.size()), ".com"));
 }
 
-// A line with a '%' in it, which DOSBox expands as a batch file's before
-// the command reads its words: where it may be a MOUNT or IMGMOUNT line,
-// the drive it names is unusable, and kept from a later MOUNT, which
+// Where a line the run does not follow may hold a MOUNT or IMGMOUNT
+// (after an "if" and its condition, or with a '%', which DOSBox expands
+// as a batch file's before the command reads its words), the drive it
+// names is unusable, with reason, and kept from a later MOUNT, which
 // DOSBox may or may not ignore.
-void refuse_an_expanded_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
-                             const DosboxRules& rules) {
+void keep_from_use(std::string_view line, const char* reason, const MountSource& source,
+                   DosboxDrives& drives, const DosboxRules& rules) {
     Text without_percents;
     for (const char c : line) {
         if (c != '%') without_percents.add(c);
     }
     Words words({without_percents.text(), without_percents.size()}, rules.quotes);
-    Text command;
-    if (!words.next(command) || !(names_program(command.text(), "mount", rules) ||
-                                  names_program(command.text(), "imgmount", rules))) {
+    Text word;
+    bool mounts = false;
+    while (words.next(word)) {
+        if (!mounts) {
+            mounts = names_program(word.text(), "mount", rules) ||
+                     names_program(word.text(), "imgmount", rules);
+            continue;
+        }
+        if (!is_drive_word(word.text())) continue;
+        if (drives.drive(word.text()[0])->kind == DosboxDrives::Kind::kNone) {
+            drives.mount_unusable(word.text()[0], "", source, reason, true);
+        }
         return;
     }
-    Text drive;
-    if (!words.next(drive) || !is_drive_word(drive.text())) return;
-    if (drives.drive(drive.text()[0])->kind != DosboxDrives::Kind::kNone) return;
-    drives.mount_unusable(drive.text()[0], "", source,
-                          "DOSBox expands '%' in the line as a batch file's, which the run does "
-                          "not follow",
-                          true);
+}
+
+// Where DOSBox's run of the [autoexec] lines, a batch file's, has got to:
+// past an "exit", which ends it, or after a "goto", skipping to its label.
+struct BatchFlow {
+    bool ended = false;
+    Text label;  // the label a goto skips to, while its lines are skipped
+};
+
+// Follows the line where it changes where DOSBox's run goes; true where
+// the line is no command to apply.
+bool follow_flow(const Text& command, Words& words, std::string_view line, BatchFlow& flow) {
+    if (line.front() == ':') {
+        const std::string_view name = without_leading_blanks(after(line, 1));
+        if (flow.label.size() != 0 && same_ignoring_case(first_of(name, name.find(' ')),
+                                                         {flow.label.text(), flow.label.size()})) {
+            flow.label.clear();
+        }
+        return true;
+    }
+    if (flow.label.size() != 0) return false;
+    if (same_ignoring_case(command.text(), "exit")) {
+        flow.ended = true;
+        return true;
+    }
+    if (same_ignoring_case(command.text(), "goto")) {
+        Text label;
+        if (words.next(label)) {
+            flow.label.add(label.text()[0] == ':' ? label.text() + 1 : label.text());
+        }
+        return true;
+    }
+    return false;
 }
 
 // One line of the [autoexec] section. False, with the reason in problem,
 // for a MOUNT or IMGMOUNT line with a word too long to hold whole.
 bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
-                const Warnings& warnings, const DosboxRules& rules, Text& problem) {
-    if (!line.empty() && line.front() == '@') line.remove_prefix(1);
+                const Warnings& warnings, const DosboxRules& rules, BatchFlow& flow,
+                Text& problem) {
+    if (flow.ended) return true;
+    if (line.front() == '@') line.remove_prefix(1);
+    if (line.empty()) return true;
     Text command_line;
     without_redirections(line, command_line);
     Words words({command_line.text(), command_line.size()}, rules.quotes);
-    if (line.find('%') != std::string_view::npos) {
-        refuse_an_expanded_line({command_line.text(), command_line.size()}, source, drives, rules);
+    Text command;
+    const bool has_command = words.next(command);
+    if (follow_flow(command, words, line, flow) || !has_command) return true;
+    const std::string_view all(command_line.text(), command_line.size());
+    if (flow.label.size() != 0) {
+        keep_from_use(all, "a line between a goto and its label, which DOSBox skips", source,
+                      drives, rules);
         return true;
     }
-    Text command;
-    if (!words.next(command)) return true;
+    if (same_ignoring_case(command.text(), "if")) {
+        keep_from_use(all,
+                      "a line under an if, which DOSBox runs or not by a condition the run "
+                      "cannot know",
+                      source, drives, rules);
+        return true;
+    }
+    if (line.find('%') != std::string_view::npos) {
+        keep_from_use(all,
+                      "DOSBox expands '%' in the line as a batch file's, which the run does not "
+                      "follow",
+                      source, drives, rules);
+        return true;
+    }
     const bool mount = names_program(command.text(), "mount", rules);
     const bool image = names_program(command.text(), "imgmount", rules);
     if (mount || image) {
@@ -390,6 +446,7 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
     const DosboxRules& rules = rules_of(dosbox);
     MountSource source{file, 0};
     bool in_autoexec = false;
+    BatchFlow flow;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = trimmed(first_of(text, end));
@@ -422,8 +479,9 @@ bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& 
             in_autoexec = false;
             continue;
         }
-        if (in_autoexec && !apply_line(line, source, drives, warnings, rules, problem))
+        if (in_autoexec && !apply_line(line, source, drives, warnings, rules, flow, problem)) {
             return false;
+        }
     }
     return true;
 }

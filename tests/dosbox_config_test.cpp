@@ -130,6 +130,12 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
         {"Z:", "[autoexec]\nmount z " + dos + "\n", "Z=unusable:" + dos + "@2"},
         {"an overlay", "[autoexec]\nmount c " + dos + " -t overlay\n", "C=unusable:" + dos + "@2"},
         {"lines that only ask", "[autoexec]\nmount\nmount c\nmount -cd\nmount 1 " + dos + "\n", ""},
+        {"lines after an exit, which ends the run of the lines",
+         "[autoexec]\nmount c " + dos + "\n@EXIT\nmount d " + dos + "\n", "C=" + dos + "@2"},
+        {"a goto, the lines it skips, and a MOUNT under an if",
+         "[autoexec]\nGOTO :Go\nmount c " + dos + "\n: go now\nif exist X mount d " + dos +
+             "\nmount e " + dos + "\n",
+         "C=unusable:@3 D=unusable:@5 E=" + dos + "@6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
