@@ -285,9 +285,14 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
         return is_dot_name(name) || refuse_name(name, problem);
     });
     if (!names_are_dos_names) return false;
+    // The viewer is given a file: a path that ends in a folder would give it
+    // none ("korvid " and nothing after it).
     const std::string_view name = after(text, dir.size());
-    return walk_to_target(*drives.drive(letter), letter, here, dir,
-                          is_dot_name(name) ? std::string_view() : name, problem, warning);
+    if (name.empty() || is_dot_name(name)) {
+        problem.clear().add_quoted(path).add(" names a folder, and the viewer needs a file");
+        return false;
+    }
+    return walk_to_target(*drives.drive(letter), letter, here, dir, name, problem, warning);
 }
 
 }  // namespace mklaunch

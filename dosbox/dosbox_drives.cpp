@@ -24,21 +24,6 @@ const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
 
 namespace {
 
-// dir with a leading "~" or "~user" replaced by that home folder, as DOSBox
-// takes it, into expanded; dir itself when it has none. Null, with the
-// reason in problem, when there is no such home or the result would be cut.
-const char* expand_home(const char* dir, Text& expanded, const char*& problem) {
-    if (dir[0] != '~') return dir;
-    const size_t user_length = std::strcspn(dir + 1, "/");
-    const char* home = user_length == 0 ? host::home_folder(problem)
-                                        : host::home_of_user(dir + 1, user_length, problem);
-    if (home == nullptr) return nullptr;
-    expanded.add(home).add(dir + 1 + user_length);
-    if (expanded.size() < kHostPathMax) return expanded.text();
-    problem = host::error_text(host::error_for(Condition::kNameTooLong));
-    return nullptr;
-}
-
 // The physical form of folder, a typed host path, into out; null when it
 // is one, else the reason it cannot be mounted.
 const char* resolve_folder(const char* folder, HostPath& out) {

@@ -105,4 +105,16 @@ bool logical_path(const char* typed, HostPath& out, Text& problem) {
     return append_names(out, absolute + root) || too_long(typed, problem);
 }
 
+const char* expand_home(const char* dir, Text& expanded, const char*& problem) {
+    if (dir[0] != '~') return dir;
+    const size_t user_length = std::strcspn(dir + 1, "/");
+    const char* home = user_length == 0 ? host::home_folder(problem)
+                                        : host::home_of_user(dir + 1, user_length, problem);
+    if (home == nullptr) return nullptr;
+    expanded.add(home).add(dir + 1 + user_length);
+    if (expanded.size() < kHostPathMax) return expanded.text();
+    problem = host::error_text(host::error_for(Condition::kNameTooLong));
+    return nullptr;
+}
+
 }  // namespace mklaunch

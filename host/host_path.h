@@ -41,6 +41,12 @@ bool folder_holds(const char* folder, size_t length, std::string_view path);
 // resolved or does not fit.
 bool physical_path(const char* typed, HostPath& out, Text& problem);
 
+// dir with a leading "~" or "~user" replaced by that home folder, as DOSBox
+// and shells take it, into expanded; dir itself when it has none. Null,
+// with the reason in problem, when there is no such home or the result
+// would be longer than a host path may be.
+const char* expand_home(const char* dir, Text& expanded, const char*& problem);
+
 // The logical form of a typed host path, as a shell shows it: made absolute from the working folder
 // as the shell's cd left it, with "." and ".." applied to the names as written, links kept.
 bool logical_path(const char* typed, HostPath& out, Text& problem);

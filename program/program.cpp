@@ -181,7 +181,16 @@ int run_program(int argc, char** argv) {
     Text dos_target;
     Text warning;
     if (options.file != nullptr) {
-        if (!dos_path_of(drives, options.file, dos_target, problem)) {
+        // A '~' the shell left (as after "--file=") is the home folder, as
+        // in -m's folders.
+        Text expanded;
+        const char* why = nullptr;
+        const char* file = expand_home(options.file, expanded, why);
+        if (file == nullptr) {
+            return refuse(
+                problem.clear().add("cannot find ").add_escaped(options.file).add(": ").add(why));
+        }
+        if (!dos_path_of(drives, file, dos_target, problem)) {
             return refuse(problem);
         }
         target = dos_target.text();

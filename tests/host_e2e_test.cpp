@@ -147,6 +147,10 @@ TEST_F(HostProgram, WritesTheScriptForItsTarget) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(read_file(script_path_), c.expected);
     }
+    // A '~' the shell leaves after "--file=" is the home folder, as in -m.
+    const ProgramResult result = run({"--file=~/../DOS/ART/LOGO.ANS"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(script_path_), script({"C:", "cd \\ART", "korvid LOGO.ANS"}));
 }
 
 // Mounts, host paths and output names: where the script goes and what its
@@ -524,6 +528,18 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
          work_,
          {"-m", c_dos, "--", "-\\X.ANS"},
          "mklaunch: a folder named '-' would make cd go back to the last one\n"},
+        {"a typed folder, which gives the viewer no file",
+         work_,
+         {"-m", c_dos, "C:\\ART\\"},
+         "mklaunch: 'C:\\ART\\' names a folder, and the viewer needs a file\n"},
+        {"a typed '..'",
+         work_,
+         {"-m", c_dos, ".."},
+         "mklaunch: '..' names a folder, and the viewer needs a file\n"},
+        {"a drive alone",
+         work_,
+         {"-m", c_dos, "C:"},
+         "mklaunch: 'C:' names a folder, and the viewer needs a file\n"},
     };
     make_dirs(outside);
     for (const Case& c : cases) {
