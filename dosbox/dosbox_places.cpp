@@ -33,15 +33,17 @@ bool higher_version(const char* a, const char* b) {
 
 namespace {
 
-// Each DOSBox build, by --dosbox's name for it and its own.
+// Each DOSBox build, by --dosbox's name for it, the name it goes by
+// itself, and its name in messages.
 struct Build {
     Dosbox dosbox;
     const char* option;
+    const char* own_name;
     const char* name;
 };
-constexpr Build kBuilds[] = {{Dosbox::k074, "0.74", "DOSBox 0.74-3"},
-                             {Dosbox::kStaging, "staging", "DOSBox Staging"},
-                             {Dosbox::kX, "x", "DOSBox-X"}};
+constexpr Build kBuilds[] = {{Dosbox::k074, "0.74", "0.74-3", "DOSBox 0.74-3"},
+                             {Dosbox::kStaging, "staging", "dosbox-staging", "DOSBox Staging"},
+                             {Dosbox::kX, "x", "dosbox-x", "DOSBox-X"}};
 
 const Build& build_of(Dosbox dosbox) {
     return *std::find_if(std::begin(kBuilds), std::end(kBuilds),
@@ -54,11 +56,18 @@ const char* dosbox_name(Dosbox dosbox) {
     return build_of(dosbox).name;
 }
 
+bool chooses(const char* option, const DosboxPlace& place) {
+    const Build& build = build_of(place.dosbox);
+    return std::strcmp(option, place.choice) == 0 ||
+           (std::strcmp(place.choice, build.option) == 0 &&
+            std::strcmp(option, build.own_name) == 0);
+}
+
 bool dosbox_named(const char* option, Dosbox& dosbox) {
-    const Build* named =
-        std::find_if(std::begin(kBuilds), std::end(kBuilds),
-                     [option](const Build& each) { return std::strcmp(option, each.option) == 0; });
-    if (named == std::end(kBuilds)) return false;
+    const DosboxPlace* named =
+        std::find_if(std::begin(kDosboxPlaces), std::end(kDosboxPlaces),
+                     [option](const DosboxPlace& each) { return chooses(option, each); });
+    if (named == std::end(kDosboxPlaces)) return false;
     dosbox = named->dosbox;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "program/drive_sources.h"
 
+#include <cstring>
+
 #include "dosbox/dosbox_config.h"
 #include "dosbox/dosbox_places.h"
 #include "host/host.h"
@@ -25,6 +27,7 @@ struct Found {
     const DosboxPlace* place = nullptr;
     HostPath path = {};
     bool exists = false;
+    bool skipped = false;  // not read: the build read a file before it
 };
 
 // Says that several DOSBox builds' files mount drives: the found ones that
@@ -34,10 +37,10 @@ void describe_several(const Found* found, const size_t* mounting, size_t mountin
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
         problem.add(i == 0 ? " " : ", ").add_escaped(each.path).add(" (");
-        problem.add(dosbox_name(each.place->dosbox)).add(')');
+        problem.add(dosbox_name(each.place->dosbox)).add(", --dosbox=").add(each.place->choice);
+        problem.add(')');
     }
-    problem.add("; choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or with ");
-    problem.add("--conf FILE");
+    problem.add("; choose one with its --dosbox, or with --conf FILE");
 }
 
 // The usage error for no drive known, naming each place looked at.
@@ -51,7 +54,9 @@ bool refuse_none(const Found* found, size_t count) {
     problem.add("looked for DOSBox's own configuration at");
     for (size_t i = 0; i < count; ++i) {
         problem.add(i == 0 ? " " : "; ").add_escaped(found[i].path);
-        problem.add(found[i].exists ? ", which mounts no drive" : ", not there");
+        problem.add(found[i].exists    ? ", which mounts no drive"
+                    : found[i].skipped ? ", not read, as the build reads the one before"
+                                       : ", not there");
     }
     problem.add(')');
     return usage_error(problem.text());
@@ -67,7 +72,29 @@ enum class OwnDrives { kNeeded, kAdded };
 // read, several mount drives, or none does: false, having said why, where
 // they are needed; else none of them is used, with a warning for the
 // first two.
-bool read_own_configuration(const Dosbox* wanted, OwnDrives need, DosboxDrives& drives, int& status,
+// Whether the build of place read, or passed over, the file of its place
+// just before, the last of found.
+bool read_before(const Found* found, size_t count, const DosboxPlace& place) {
+    return count > 0 && std::strcmp(found[count - 1].place->choice, place.choice) == 0 &&
+           (found[count - 1].exists || found[count - 1].skipped);
+}
+
+// Where the user's own drives cannot be used: with -m, the warning, and
+// true; else the problem said as a failure of status, and false.
+bool own_drives_unusable(OwnDrives need, const Text& problem, int status, int& status_out,
+                         DosboxDrives& drives) {
+    drives.clear();
+    if (need == OwnDrives::kAdded) {
+        say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
+        return true;
+    }
+    status_out = status;
+    if (status == kUsageError) return usage_error(problem.text());
+    say(problem);
+    return false;
+}
+
+bool read_own_configuration(const char* wanted, OwnDrives need, DosboxDrives& drives, int& status,
                             FilesRead& read_files) {
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
@@ -77,25 +104,22 @@ bool read_own_configuration(const Dosbox* wanted, OwnDrives need, DosboxDrives& 
     size_t mounting[kMaxPlaces] = {};
     size_t mountings = 0;
     for (const DosboxPlace& place : kDosboxPlaces) {
-        if (place.system != host::system() || (wanted != nullptr && place.dosbox != *wanted))
+        if (place.system != host::system() || (wanted != nullptr && !chooses(wanted, place))) {
             continue;
-        Found& here = found[count++];
+        }
+        Found& here = found[count];
         here.place = &place;
-        if (!resolve_place(place, here.path)) continue;
+        // A build reads such a file only where its places before hold none.
+        here.skipped = place.only_without_the_ones_before && read_before(found, count, place);
+        ++count;
+        if (!resolve_place(place, here.path) || here.skipped) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
         if (mountings > 0) into.clear();
         const ConfigRead read =
             read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
         if (read == ConfigRead::kMissing) continue;
         if (read == ConfigRead::kRefused) {
-            drives.clear();
-            if (need == OwnDrives::kAdded) {
-                say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
-                return true;
-            }
-            status = kScriptNotWritten;
-            say(problem);
-            return false;
+            return own_drives_unusable(need, problem, kScriptNotWritten, status, drives);
         }
         here.exists = true;
         read_files.add(here.path, FilesRead::Kind::kConfiguration);
@@ -104,13 +128,7 @@ bool read_own_configuration(const Dosbox* wanted, OwnDrives need, DosboxDrives& 
     if (mountings == 1) return true;
     if (mountings > 1) {
         describe_several(found, mounting, mountings, problem.clear());
-        drives.clear();
-        if (need == OwnDrives::kAdded) {
-            say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
-            return true;
-        }
-        status = kUsageError;
-        return usage_error(problem.text());
+        return own_drives_unusable(need, problem, kUsageError, status, drives);
     }
     if (need == OwnDrives::kAdded) return true;
     status = kUsageError;
@@ -129,7 +147,7 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
     // letters; --conf stands in place of the user's own.
     if (options.config_count == 0) {
         const OwnDrives need = options.mount_count == 0 ? OwnDrives::kNeeded : OwnDrives::kAdded;
-        if (!read_own_configuration(named ? &dosbox : nullptr, need, drives, status, read)) {
+        if (!read_own_configuration(named ? options.dosbox : nullptr, need, drives, status, read)) {
             return false;
         }
         status = kScriptNotWritten;

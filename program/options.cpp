@@ -73,8 +73,10 @@ bool add_config(const char* value, Options& options) {
 bool add_dosbox(const char* value, Options& options) {
     Dosbox dosbox{};
     if (!dosbox_named(value, dosbox)) {
-        return usage_error(
-            Text().add("--dosbox wants 0.74, staging or x, not ").add_quoted(value).text());
+        return usage_error(Text()
+                               .add("--dosbox wants 0.74, staging, staging-flatpak or x, not ")
+                               .add_quoted(value)
+                               .text());
     }
     options.dosbox = value;
     return true;

@@ -35,9 +35,12 @@ constexpr char kNotDosName[] =
 std::string looked_for(const std::string& home,
                        const std::vector<std::string>& mounting_nothing = {}) {
     std::string text = "looked for DOSBox's own configuration at";
-    const char* places[] = {"/.dosbox/dosbox-0.74-3.conf", "/.config/dosbox/dosbox-staging.conf",
+    const char* places[] = {"/.dosbox/dosbox-0.74-3.conf",
+                            "/.config/dosbox/dosbox-staging.conf",
                             "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf",
-                            "/.config/dosbox-x/dosbox-x-*.conf", "/.dosbox/dosbox-x-*.conf"};
+                            "/.config/dosbox-x/dosbox-x.conf",
+                            "/.config/dosbox-x/dosbox-x-*.conf",
+                            "/.dosbox/dosbox-x-*.conf"};
     bool first = true;
     for (const char* place : places) {
         const std::string path = home + place;
@@ -690,6 +693,8 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
         home_ + "/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf";
     const std::string x_old = home_ + "/.config/dosbox-x/dosbox-x-0.84.3.conf";
     const std::string x_new = home_ + "/.config/dosbox-x/dosbox-x-2024.12.04.conf";
+    const std::string x_plain = home_ + "/.config/dosbox-x/dosbox-x.conf";
+    const std::string xdg_x = home_ + "/xdg/dosbox-x/dosbox-x-2025.05.03.conf";
     const std::string mounting = "[autoexec]\nmount c " + root_ + "\n";
     struct Case {
         const char* what;
@@ -702,9 +707,9 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
     };
     const std::string several =
         "mklaunch: the configurations of several DOSBox builds mount drives: " + classic +
-        " (DOSBox 0.74-3), " + staging +
-        " (DOSBox Staging); choose one with --dosbox=0.74, --dosbox=staging or --dosbox=x, or "
-        "with --conf FILE\nTry 'mklaunch --help' for more information.\n";
+        " (DOSBox 0.74-3, --dosbox=0.74), " + staging +
+        " (DOSBox Staging, --dosbox=staging); choose one with its --dosbox, or with --conf "
+        "FILE\nTry 'mklaunch --help' for more information.\n";
     const Case cases[] = {
         {"DOSBox Staging's",
          {{staging, mounting}},
@@ -733,6 +738,44 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          {},
          0,
          "C: " + root_ + "  from " + x_new + ":2\n",
+         ""},
+        {"DOSBox-X's own dosbox-x.conf before a versioned one",
+         {{x_new, "[autoexec]\nmount d " + root_ + "\n"}, {x_plain, mounting}},
+         {"--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + x_plain + ":2\n",
+         ""},
+        {"DOSBox-X's under XDG_CONFIG_HOME",
+         {{xdg_x, mounting}},
+         {"--dosbox=dosbox-x", "--mounts"},
+         {"XDG_CONFIG_HOME=" + home_ + "/xdg"},
+         0,
+         "C: " + root_ + "  from " + xdg_x + ":2\n",
+         ""},
+        {"Staging and its Flatpak, each chosen by its own name",
+         {{staging, mounting}, {flatpak, "[autoexec]\nmount d " + root_ + "\n"}},
+         {"--dosbox=staging-flatpak", "--mounts"},
+         {},
+         0,
+         "D: " + root_ + "  from " + flatpak + ":2\n",
+         ""},
+        {"Staging and its Flatpak, told apart",
+         {{staging, mounting}, {flatpak, mounting}},
+         {"--mounts"},
+         {},
+         2,
+         "",
+         "mklaunch: the configurations of several DOSBox builds mount drives: " + staging +
+             " (DOSBox Staging, --dosbox=staging), " + flatpak +
+             " (DOSBox Staging, --dosbox=staging-flatpak); choose one with its --dosbox, or with "
+             "--conf FILE\nTry 'mklaunch --help' for more information.\n"},
+        {"the build's own name",
+         {{classic, mounting}, {staging, mounting}},
+         {"--dosbox=0.74-3", "--mounts"},
+         {},
+         0,
+         "C: " + root_ + "  from " + classic + ":2\n",
          ""},
         {"only the one that mounts",
          {{classic, "[autoexec]\n"}, {staging, mounting}},
@@ -770,8 +813,8 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          {},
          2,
          "",
-         "mklaunch: --dosbox wants 0.74, staging or x, not '9'\nTry 'mklaunch --help' for more "
-         "information.\n"},
+         "mklaunch: --dosbox wants 0.74, staging, staging-flatpak or x, not '9'\nTry 'mklaunch "
+         "--help' for more information.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
