@@ -20,7 +20,7 @@ constexpr size_t kMaxPlaces = sizeof kDosboxPlaces / sizeof kDosboxPlaces[0];
 constexpr char kNoDrive[] = "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (";
 
 // How a warning that the user's own configuration is passed over ends.
-constexpr char kOnlyMounts[] = "; only -m's drives are used";
+constexpr char kPassedOver[] = "; DOSBox's own configuration is passed over";
 
 // What the run found at one place.
 struct Found {
@@ -85,7 +85,7 @@ bool own_drives_unusable(OwnDrives need, const Text& problem, int status, int& s
                          DosboxDrives& drives) {
     drives.clear();
     if (need == OwnDrives::kAdded) {
-        say(Text().add("warning: ").add(problem.text()).add(kOnlyMounts));
+        say(Text().add("warning: ").add(problem.text()).add(kPassedOver));
         return true;
     }
     status_out = status;
@@ -144,9 +144,14 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
     Dosbox dosbox = Dosbox::k074;
     const bool named = options.dosbox != nullptr && dosbox_named(options.dosbox, dosbox);
     // -m adds its drives to the user's own, in place of theirs of its
-    // letters; --conf stands in place of the user's own.
-    if (options.config_count == 0) {
-        const OwnDrives need = options.mount_count == 0 ? OwnDrives::kNeeded : OwnDrives::kAdded;
+    // letters; --conf stands in place of the user's own, but for DOSBox
+    // Staging, which reads its own file first and then each --conf, their
+    // [autoexec] lines joined.
+    const bool layered = named && dosbox == Dosbox::kStaging && !options.no_primary_config;
+    if (options.config_count == 0 || layered) {
+        const OwnDrives need = options.mount_count == 0 && options.config_count == 0
+                                   ? OwnDrives::kNeeded
+                                   : OwnDrives::kAdded;
         if (!read_own_configuration(named ? options.dosbox : nullptr, need, drives, status, read)) {
             return false;
         }

@@ -21,7 +21,7 @@ bool usage_error(const char* what) {
 namespace {
 
 // What each option is called and whether it takes a value.
-enum class Name { kMount, kFile, kOutput, kConf, kMounts, kDosbox, kHelp, kVersion };
+enum class Name { kMount, kFile, kOutput, kConf, kMounts, kDosbox, kNoPrimary, kHelp, kVersion };
 
 struct KnownOption {
     const char* long_name;
@@ -31,10 +31,15 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {"mount", Name::kMount, 'm', true},     {"file", Name::kFile, 'f', true},
-    {"output", Name::kOutput, 'o', true},   {"conf", Name::kConf, '\0', true},
-    {"mounts", Name::kMounts, '\0', false}, {"dosbox", Name::kDosbox, '\0', true},
-    {"help", Name::kHelp, 'h', false},      {"version", Name::kVersion, '\0', false},
+    {"mount", Name::kMount, 'm', true},
+    {"file", Name::kFile, 'f', true},
+    {"output", Name::kOutput, 'o', true},
+    {"conf", Name::kConf, '\0', true},
+    {"mounts", Name::kMounts, '\0', false},
+    {"dosbox", Name::kDosbox, '\0', true},
+    {"help", Name::kHelp, 'h', false},
+    {"version", Name::kVersion, '\0', false},
+    {"noprimaryconf", Name::kNoPrimary, '\0', false},
 };
 
 // "X:DIR", a drive letter of its own and a folder.
@@ -151,6 +156,9 @@ bool apply(const KnownOption& option, const char* value, Options& options) {
             return true;
         case Name::kDosbox:
             return add_dosbox(value, options);
+        case Name::kNoPrimary:
+            options.no_primary_config = true;
+            return true;
         case Name::kHelp:
             options.request = Options::Request::kHelp;
             return true;

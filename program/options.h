@@ -28,6 +28,9 @@ struct Options {
     const char* output = nullptr;  // -o FILE, "-" for standard output
     const char* path = nullptr;    // the target as DOS text; null when absent
     const char* dosbox = nullptr;  // --dosbox NAME: whose own file, and reading, to take
+    // --noprimaryconf: with --dosbox=staging, --conf's files without
+    // Staging's own, as Staging's option of that name reads them.
+    bool no_primary_config = false;
 };
 
 // The status of a usage error.

@@ -39,6 +39,8 @@ constexpr char kUsage[] =
     "      --dosbox=NAME    read NAME's own file, and its lines as it reads them:\n"
     "                       0.74 (DOSBox 0.74-3), staging, staging-flatpak\n"
     "                       (DOSBox Staging's Flatpak) or x (DOSBox-X)\n"
+    "      --noprimaryconf  with --dosbox=staging, --conf's files without\n"
+    "                       Staging's own, which it reads first otherwise\n"
     "  -m, --mount=X:DIR    the host folder DIR is drive X:, as DOSBox's\n"
     "                       'mount x DIR' makes it (repeatable; added to the\n"
     "                       user's own drives, in place of their X:)\n"

@@ -662,16 +662,38 @@ TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
                                0),
               0U)
         << result.err;
-    EXPECT_NE(result.err.find("; only -m's drives are used\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("; DOSBox's own configuration is passed over\n"), std::string::npos)
+        << result.err;
     ASSERT_EQ(chmod(own.c_str(), 0), 0);
     if (read_file(own).empty()) {  // unreadable, unless run as root
         result = run_mklaunch({"--dosbox=0.74", "-m", "E:" + root_, "--mounts"}, work_);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "E: " + root_ + "  from -m\n");
         EXPECT_EQ(result.err, "mklaunch: warning: cannot read " + own +
-                                  ": Permission denied; only -m's drives are used\n");
+                                  ": Permission denied; DOSBox's own configuration is passed "
+                                  "over\n");
     }
     ASSERT_EQ(chmod(own.c_str(), 0644), 0);
+
+    // DOSBox Staging reads its own file, then each --conf, unless told not
+    // to; the first MOUNT of a drive counts.
+    std::filesystem::remove(own);
+    const std::string staging = home_ + "/.config/dosbox/dosbox-staging.conf";
+    write_file(staging, "[autoexec]\nmount c ~/../DOS\n");
+    const std::string layer = scratch_.path() + "/layer.conf";
+    write_file(layer, "[autoexec]\nmount c " + work_ + "\nmount d " + root_ + "/ART\n");
+    result = run_mklaunch({"--dosbox=staging", "--conf", layer, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "C: " + root_ + "  from " + staging + ":2\nD: " + root_ + "/ART  from " +
+                              layer + ":3\n");
+    EXPECT_EQ(result.err, "mklaunch: warning: " + layer + ":2: drive C: is already mounted (from " +
+                              staging + ":2), which DOSBox keeps\n");
+    result =
+        run_mklaunch({"--dosbox=staging", "--noprimaryconf", "--conf", layer, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "C: " + work_ + "  from " + layer + ":2\nD: " + root_ + "/ART  from " +
+                              layer + ":3\n");
+    std::filesystem::remove(staging);
 
     // --conf stands in place of the user's own file.
     const std::string other = scratch_.path() + "/other.conf";
