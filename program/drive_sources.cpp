@@ -19,6 +19,11 @@ constexpr size_t kMaxPlaces = sizeof kDosboxPlaces / sizeof kDosboxPlaces[0];
 // in parentheses.
 constexpr char kNoDrive[] = "no DOSBox drive is known: name one with -m C:DIR or --conf FILE (";
 
+// What DOSBox may read that the run cannot see.
+constexpr char kUnseen[] =
+    "DOSBox also reads a dosbox.conf of the folder it starts in, and files its command line "
+    "names, which the run cannot see: name such a file with --conf";
+
 // How a warning that the user's own configuration is passed over ends.
 constexpr char kPassedOver[] = "; DOSBox's own configuration is passed over";
 
@@ -58,7 +63,7 @@ bool refuse_none(const Found* found, size_t count) {
                     : found[i].skipped ? ", not read, as the build reads the one before"
                                        : ", not there");
     }
-    problem.add(')');
+    problem.add("; ").add(kUnseen).add(')');
     return usage_error(problem.text());
 }
 

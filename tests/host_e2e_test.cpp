@@ -31,7 +31,7 @@ constexpr char kNotDosName[] =
 
 // What a refusal for want of a drive lists of the places of each DOSBox's
 // own configuration below home: each is "not there", but those in
-// mounting_nothing, which "mounts no drive".
+// mounting_nothing, which "mounts no drive"; then what it cannot see.
 std::string looked_for(const std::string& home,
                        const std::vector<std::string>& mounting_nothing = {}) {
     std::string text = "looked for DOSBox's own configuration at";
@@ -50,7 +50,9 @@ std::string looked_for(const std::string& home,
                 (there ? ", which mounts no drive" : ", not there");
         first = false;
     }
-    return text;
+    return text +
+           "; DOSBox also reads a dosbox.conf of the folder it starts in, and files its command "
+           "line names, which the run cannot see: name such a file with --conf";
 }
 
 // The program with args, in dir. HOME is the given one, and the XDG
@@ -828,7 +830,10 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          "",
          "mklaunch: no DOSBox drive is known: name one with -m C:DIR or --conf FILE (looked for "
          "DOSBox's own configuration at " +
-             classic + ", not there)\nTry 'mklaunch --help' for more information.\n"},
+             classic +
+             ", not there; DOSBox also reads a dosbox.conf of the folder it starts in, and files "
+             "its command line names, which the run cannot see: name such a file with --conf)\nTry "
+             "'mklaunch --help' for more information.\n"},
         {"--dosbox naming none",
          {},
          {"--dosbox=9", "--mounts"},
