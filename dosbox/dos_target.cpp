@@ -194,17 +194,24 @@ bool is_host_path(const DosboxDrives& drives, const char* path) {
 // mount, as DOSBox follows them; only where that lies outside every mount,
 // the path with its links resolved. The host path it took goes to found.
 bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlace& place,
-                           HostPath& found, Text& problem) {
+                           HostPath& found, Text& problem, const char* subject = "",
+                           const char* hint = "") {
     if (!logical_path(path, found, problem)) return false;
-    if (drives.holds(found)) return drives.locate(found, place, problem);
-    return physical_path(path, found, problem) && drives.locate(found, place, problem);
+    if (drives.holds(found)) return drives.locate(found, place, problem, subject, hint);
+    return physical_path(path, found, problem) &&
+           drives.locate(found, place, problem, subject, hint);
 }
 
 }  // namespace
 
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem) {
     static HostPath found;
-    if (!locate_as_dosbox_does(drives, ".", here, found, problem)) return false;
+    if (!locate_as_dosbox_does(
+            drives, ".", here, found, problem, "the working folder ",
+            ", so the script could not come back to it; run mklaunch in a folder DOSBox mounts, "
+            "or mount this one with -m")) {
+        return false;
+    }
     const size_t depth = std::strlen(here.path);
     if (depth > kDosDirectoryLimit) {
         Text dos;

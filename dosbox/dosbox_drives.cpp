@@ -161,7 +161,8 @@ bool DosboxDrives::holds(const char* host_path) const {
     return false;
 }
 
-bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem) const {
+bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
+                          const char* subject, const char* hint) const {
     const std::string_view path(host_path);
     size_t deepest = 0;
     char letter = '\0';
@@ -178,7 +179,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem)
         }
     }
     if (letter == '\0') {
-        problem.clear().add_escaped(host_path).add(" is outside every mounted folder");
+        problem.clear().add(subject).add_escaped(host_path).add(" is outside every mounted folder");
+        problem.add(hint);
         add_unusable(problem);
         return false;
     }

@@ -93,7 +93,10 @@ public:
     // Where host_path (absolute, in the one form) lies in DOS: below the
     // deepest usable mount that holds it, by its folder as written or its
     // physical form, every name one that check_dos_name takes.
-    bool locate(const char* host_path, DosPlace& place, Text& problem) const;
+    // Where it lies in none, problem says so of host_path, after subject
+    // and with hint where given.
+    bool locate(const char* host_path, DosPlace& place, Text& problem, const char* subject = "",
+                const char* hint = "") const;
 
     // Whether host_path (absolute) lies below a usable mount's folder, as
     // written or physical, whatever its names.

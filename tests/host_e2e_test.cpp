@@ -29,6 +29,11 @@ constexpr char kNotDosName[] =
     "' is not a DOS 8.3 name: DOSBox shows such a name under a made-up short name that depends "
     "on the folder's listing, so no script can name it; rename it\n";
 
+// How the refusal of a working folder outside every mounted folder ends.
+constexpr char kComeBack[] =
+    " is outside every mounted folder, so the script could not come back to it; run mklaunch in "
+    "a folder DOSBox mounts, or mount this one with -m";
+
 // What a refusal for want of a drive lists of the places of each DOSBox's
 // own configuration below home: each is "not there", but those in
 // mounting_nothing, which "mounts no drive"; then what it cannot see.
@@ -396,7 +401,7 @@ TEST_F(HostProgram, RefusesWhatDosboxCannotFollow) {
         {"a working directory outside the mounts",
          work_,
          {"-m", "C:" + outside, "X.ANS"},
-         "mklaunch: " + work_ + " is outside every mounted folder\n"},
+         "mklaunch: the working folder " + work_ + kComeBack + "\n"},
         {"a mount that is no folder",
          work_,
          {"-m", "C:" + root_ + "/NONE", "X.ANS"},
@@ -887,10 +892,8 @@ TEST_F(HostProgram, LosesOnlyTheDriveOfABadLine) {
     make_dirs(elsewhere);
     result = run_mklaunch({"--conf", config, "X.ANS"}, elsewhere);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("mklaunch: " + elsewhere +
-                                   " is outside every mounted folder; drive "
-                                   "E: (" +
-                                   config + ":3) is unusable: ",
+    EXPECT_EQ(result.err.rfind("mklaunch: the working folder " + elsewhere + kComeBack +
+                                   "; drive E: (" + config + ":3) is unusable: ",
                                0),
               0U)
         << result.err;
@@ -976,7 +979,7 @@ TEST_F(HostProgram, NeedsADriveToWriteAScript) {
          {"--conf", relative, "X.ANS"},
          {},
          1,
-         "mklaunch: " + work_ + " is outside every mounted folder; drive C: (" + relative +
+         "mklaunch: the working folder " + work_ + kComeBack + "; drive C: (" + relative +
              ":2) is unusable: a folder relative to wherever DOSBox starts, which the run cannot "
              "know; name it with -m\n"},
     };
@@ -1149,7 +1152,7 @@ TEST_F(HostProgram, ShowsOutsideTextEscapedAndWhole) {
          odd_folder,
          1,
          "",
-         "mklaunch: '" + scratch_.path() + "/W'$'\\x1B' is outside every mounted folder\n"},
+         "mklaunch: the working folder '" + scratch_.path() + "/W'$'\\x1B'" + kComeBack + "\n"},
         {{"--conf", odd_config, "--mounts"},
          work_,
          0,
