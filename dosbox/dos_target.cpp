@@ -79,6 +79,49 @@ bool is_made_up_short_name(std::string_view name) {
            name[tilde + 1] <= '9';
 }
 
+// Whether long, a name that is no 8.3 name, could get from DOSBox the
+// short name made_up ("COLLEC~1.ANS" for "collection.ans"): the letters
+// before its '~' begin long's, in any case, blanks and dots left out, and
+// the extensions are the same, long's cut to three.
+bool could_be_made_up_for(std::string_view made_up, std::string_view long_name) {
+    const size_t dot = made_up.find('.');
+    const std::string_view stem = first_of(made_up, made_up.find('~'));
+    const std::string_view extension = dot == std::string_view::npos ? "" : after(made_up, dot + 1);
+    const size_t long_dot = long_name.rfind('.');
+    const std::string_view base = first_of(long_name, long_dot);
+    const std::string_view long_extension =
+        long_dot == std::string_view::npos ? "" : first_of(after(long_name, long_dot + 1), 3);
+    if (!same_ignoring_case(extension, long_extension)) return false;
+    size_t at = 0;
+    for (const char c : base) {
+        if (c == ' ' || c == '.') continue;
+        if (at == stem.size()) return true;
+        if (ascii_upper(c) != ascii_upper(stem[at++])) return false;
+    }
+    return at == stem.size();
+}
+
+// Sets problem, and returns false, where name has the form DOSBox makes up
+// for a long name and a long name in folder could be given it: DOSBox may
+// open that one for name, whatever else is there.
+bool no_long_name_behind(const char* folder, std::string_view name, Text& problem) {
+    if (!is_made_up_short_name(name)) return true;
+    char behind[kHostNameMax] = "";
+    auto look = [&](const char* each) {
+        const std::string_view entry(each);
+        if (is_dos_name(each, entry.size()) || !could_be_made_up_for(name, entry)) return true;
+        std::memcpy(behind, each, entry.size() + 1);
+        return false;
+    };
+    int error = 0;
+    static_cast<void>(for_each_name(folder, look, error));
+    if (behind[0] == '\0') return true;
+    problem.clear().add_quoted(name).add(" is of the form DOSBox makes up for a long name, and ");
+    problem.add_quoted(behind).add(" in ").add_escaped(folder);
+    problem.add(" could be given it, so DOSBox may open that one for it; rename one of them");
+    return false;
+}
+
 // Sets warning to say that the DOS folder dos has no folder name, looked
 // for in the host folder folder.
 void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
@@ -141,7 +184,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     });
     if (!walked || name.empty()) return unique;
     bool entered = false;
-    return look_up(folder, name, entered, problem);
+    return look_up(folder, name, entered, problem) && no_long_name_behind(folder, name, problem);
 }
 
 // Whether a drive has a root of the host as its folder.

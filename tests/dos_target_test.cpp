@@ -77,8 +77,23 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {
 TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
     set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
     memory_host::add_file(dos_ + "/ART/logo.ans", "other");
+    memory_host::add_file(dos_ + "/ART/collection.ans", "long");
+    memory_host::add_file(dos_ + "/ART/COLLEC~1.ANS", "short");
+    memory_host::add_file(dos_ + "/ART/MY~1.TXT", "short");
     const std::pair<const char*, std::string> cases[] = {
         {"C:\\ART\\CAT.PCX", ""},
+        // DOSBox may give "collection.ans" the short name COLLEC~1.ANS and
+        // open it for that name, whatever file of that name is there.
+        {"C:\\ART\\COLLEC~1.ANS",
+         "'COLLEC~1.ANS' is of the form DOSBox makes up for a long name, and 'collection.ans' in "
+         "/home/ann/dos/ART could be given it, so DOSBox may open that one for it; rename one of "
+         "them"},
+        {"C:\\ART\\COLLEC~2.ANS",
+         "'COLLEC~2.ANS' is of the form DOSBox makes up for a long name, and 'collection.ans' in "
+         "/home/ann/dos/ART could be given it, so DOSBox may open that one for it; rename one of "
+         "them"},
+        {"C:\\ART\\COLLEC~1.TXT", ""},
+        {"C:\\ART\\MY~1.TXT", ""},
         {"..\\ART\\LOGO.ANS",
          "'LOGO.ANS' and 'logo.ans' in /home/ann/dos/ART differ only in case, and DOSBox "
          "would open one of them for both; rename one"},
