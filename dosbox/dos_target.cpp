@@ -101,22 +101,25 @@ bool could_be_made_up_for(std::string_view made_up, std::string_view long_name) 
     return at == stem.size();
 }
 
-// Sets problem, and returns false, where name has the form DOSBox makes up
-// for a long name and a long name in folder could be given it: DOSBox may
-// open that one for name, whatever else is there.
-bool no_long_name_behind(const char* folder, std::string_view name, Text& problem) {
-    if (!is_made_up_short_name(name)) return true;
+// Sets problem, and returns false, where made_up has the form DOSBox makes
+// up for a long name and a long name in folder could be given it: DOSBox
+// may open that one for made_up, whatever else is there.
+bool no_long_name_behind(const char* folder, std::string_view made_up, Text& problem) {
+    if (!is_made_up_short_name(made_up)) return true;
     char behind[kHostNameMax] = "";
     auto look = [&](const char* each) {
-        const std::string_view entry(each);
-        if (is_dos_name(each, entry.size()) || !could_be_made_up_for(name, entry)) return true;
-        std::memcpy(behind, each, entry.size() + 1);
+        const std::string_view long_name(each);
+        if (is_dos_name(each, long_name.size()) || !could_be_made_up_for(made_up, long_name)) {
+            return true;
+        }
+        std::memcpy(behind, each, long_name.size() + 1);
         return false;
     };
     int error = 0;
     static_cast<void>(for_each_name(folder, look, error));
     if (behind[0] == '\0') return true;
-    problem.clear().add_quoted(name).add(" is of the form DOSBox makes up for a long name, and ");
+    problem.clear().add_quoted(made_up).add(
+        " is of the form DOSBox makes up for a long name, and ");
     problem.add_quoted(behind).add(" in ").add_escaped(folder);
     problem.add(" could be given it, so DOSBox may open that one for it; rename one of them");
     return false;
