@@ -106,7 +106,9 @@ inline constexpr DosboxRules kDosboxRules[] = {
 
 // The rules of a build.
 constexpr const DosboxRules& rules_of(Dosbox dosbox) {
+    // A loop: std::find_if is constexpr from C++20 on only.
     for (const DosboxRules& rules : kDosboxRules) {
+        // cppcheck-suppress useStlAlgorithm
         if (rules.dosbox == dosbox) return rules;
     }
     return kDosboxRules[0];
