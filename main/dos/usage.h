@@ -8,8 +8,8 @@ namespace mklaunch {
 
 // The usage as DOS text, CR LF line ends.
 constexpr char kDosUsage[] = "MKLAUNCH " MKLAUNCH_VERSION
-                             " writes PROCESS.BAT, a batch file that changes to the file's\r\n"
-                             "drive and directory, runs korvid on it and changes back.\r\n"
+                             " writes PROCESS.BAT, which changes to the file's drive and\r\n"
+                             "directory, runs korvid on it and changes back.\r\n"
                              "\r\n"
                              "MKLAUNCH [drive:][path]filename\r\n"
                              "\r\n"
