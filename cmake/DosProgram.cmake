@@ -9,13 +9,14 @@ set(DOS_LINKER_SCRIPT ${dos_source}/main/dos/com.ld)
 # Small code: arguments in registers, callee pops, no frame pointer, the
 # stack and data aligned no more than the ABI asks, without the passes that
 # make this code larger (measured: common subexpressions across jumps,
-# if-conversion, code hoisting, forward propagation), and link-time
+# if-conversion, code hoisting, forward propagation, full redundancy
+# elimination on trees), and link-time
 # optimisation across all of it.
 set(DOS_COMPILE_OPTIONS
     -m16 -march=i386 -mregparm=3 -mrtd -Oz -fomit-frame-pointer -mpreferred-stack-boundary=2
     -malign-data=abi
     -fno-devirtualize-speculatively -fno-cse-follow-jumps -fno-if-conversion -fno-code-hoisting
-    -fno-forward-propagate -flto
+    -fno-forward-propagate -fno-tree-fre -flto
     -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables
     -ffunction-sections -fdata-sections)

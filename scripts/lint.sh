@@ -110,7 +110,7 @@ tidy() {
         sed '$d' build/compile_commands.json
         echo ','
         sed '1d' build/dos/compile_commands.json
-    } | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-devirtualize-speculatively|fno-cse-follow-jumps|fno-if-conversion|fno-code-hoisting|fno-forward-propagate)//g' \
+    } | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-devirtualize-speculatively|fno-cse-follow-jumps|fno-if-conversion|fno-code-hoisting|fno-forward-propagate|fno-tree-fre)//g' \
         > build/tidy/compile_commands.json
 
     echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
