@@ -415,16 +415,61 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
     return error == 0;
 }
 
+namespace {
+
+// A system DLL, loaded from the system's own folder only, so that no DLL
+// of that name in the working folder or the program's is taken for it.
+HMODULE load_system_library(const wchar_t* name) {
+    static WidePath path;
+    const UINT length = GetSystemDirectoryW(path, kWidePathMax);
+    const size_t name_length = std::wcslen(name);
+    if (length == 0 || length + 1 + name_length >= kWidePathMax) return nullptr;
+    path[length] = L'\\';
+    std::wmemcpy(path + length + 1, name, name_length + 1);
+    return LoadLibraryW(path);
+}
+
+// The shell's local application-data folder, from SHELL32 and OLE32,
+// loaded only now: a run that needs them not loads neither, nor the dozen
+// DLLs they bring, which cost about a third of a start.
+bool known_local_app_data(HostPath& folder) {
+    using GetFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using FreeMemory = void(WINAPI*)(LPVOID);
+    HMODULE shell = load_system_library(L"shell32.dll");
+    HMODULE ole = load_system_library(L"ole32.dll");
+    if (shell == nullptr || ole == nullptr) return false;
+    // GetProcAddress's way: through void (*)(), which any function pointer
+    // may be cast to and back.
+    using AnyFunction = void (*)();
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
+    const auto get_folder = reinterpret_cast<GetFolder>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(shell, "SHGetKnownFolderPath")));
+    const auto free_memory = reinterpret_cast<FreeMemory>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(ole, "CoTaskMemFree")));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    if (get_folder == nullptr || free_memory == nullptr) return false;
+    PWSTR path = nullptr;
+    const bool known =
+        get_folder(FOLDERID_LocalAppData, 0, nullptr, &path) == S_OK && from_windows(path, folder);
+    free_memory(path);
+    return known;
+}
+
+}  // namespace
+
+// LOCALAPPDATA where it is an absolute path, as HOME is on POSIX; else
+// the shell's folder.
 const char* user_folder(UserFolder base) {
     if (base != UserFolder::kLocalAppData) return nullptr;
     static HostPath folder;
     static bool known = false;
     if (known) return folder;
-    PWSTR path = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path) == S_OK) {
-        known = from_windows(path, folder);
-    }
-    CoTaskMemFree(path);
+    static WidePath set;
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", set, kWidePathMax);
+    const bool absolute = length > 2 && length < kWidePathMax &&
+                          ((set[1] == L':' && (set[2] == L'\\' || set[2] == L'/')) ||
+                           (set[0] == L'\\' && set[1] == L'\\'));
+    known = absolute ? from_windows(set, folder) : known_local_app_data(folder);
     return known ? folder : nullptr;
 }
 

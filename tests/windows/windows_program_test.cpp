@@ -119,6 +119,20 @@ TEST_F(WindowsProgram, TakesTheDrivesOfDosboxForWindows) {
                               "C:/users/" +
                               fs::path(local).parent_path().parent_path().filename().string() +
                               "/AppData/Local/DOSBox/dosbox-0.74-3.conf:3\n");
+    // LOCALAPPDATA counts where it is an absolute path; else the shell's
+    // own folder does, as without it.
+    std::string exe = std::string("Z:") + MKLAUNCH_EXE;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    const auto mounts_with = [&](const std::string& local_app_data) {
+        return run_program({WINE_SH, "run", "cmd", "/c",
+                            "set LOCALAPPDATA=" + local_app_data + "&& " + exe + " --mounts"},
+                           menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+    };
+    EXPECT_EQ(mounts_with("relative").out, result.out);
+    write_file(root_ + "/LOCAL/DOSBox/dosbox-0.74-3.conf",
+               "[autoexec]\r\nmount d " + c_dos_ + "\r\n");
+    EXPECT_EQ(mounts_with("C:\\" + name_ + "\\LOCAL").out,
+              "D: C:/" + name_ + "/DOS  from C:/" + name_ + "/LOCAL/DOSBox/dosbox-0.74-3.conf:2\n");
     fs::remove(letter);
     fs::remove(config);
 }
