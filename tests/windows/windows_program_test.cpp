@@ -167,17 +167,21 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     // started itself could write none of its own files. (It stops two
     // minutes after its last program, and the suite may have been busy
     // elsewhere that long.)
-    // Where the server was lost all the same (Wine says "the wine server
-    // failed to run", seen on a loaded machine), it is started again and
-    // the run made again, a few times: that is Wine's trouble, not the
-    // program's.
+    // Where the limited run found no server all the same and started one,
+    // which the limit then brings down ("wineserver crashed", "the wine
+    // server failed to run", seen on a loaded machine), the server is
+    // started again and the run made again, a few times: that is Wine's
+    // trouble, not the program's.
     for (int tries = 0; tries < 3; ++tries) {
         run_program({WINE_SH, "run", "cmd", "/c", "rem"}, menu(),
                     {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
         result = run_program({"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", WINE_SH,
                               "run", MKLAUNCH_EXE, "-m", mount, "C:\\ART\\LOGO.ANS"},
                              menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
-        if (result.err.find("wine server failed to run") == std::string::npos) break;
+        if (result.err.find("wine server failed to run") == std::string::npos &&
+            result.err.find("wineserver crashed") == std::string::npos) {
+            break;
+        }
     }
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind("mklaunch: cannot write PROCESS.BAT: ", 0), 0U) << result.err;
