@@ -163,21 +163,20 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     // with a signal, here ignored, as on a full disk): the old script
     // stays as it was, and the new file is taken back.
     write_file(menu() + "/PROCESS.BAT", "old\r\n");
-    // The prefix's server is to be running already: one the limited run
-    // started itself could write none of its own files. (It stops two
-    // minutes after its last program, and the suite may have been busy
-    // elsewhere that long.)
-    // Where the limited run found no server all the same and started one,
-    // which the limit then brings down ("wineserver crashed", "the wine
-    // server failed to run", seen on a loaded machine), the server is
-    // started again and the run made again, a few times: that is Wine's
-    // trouble, not the program's.
+    // The prefix's server is to be running already, and kept: one the
+    // limited run started itself would inherit the limit and crash
+    // ("wineserver crashed", measured). A server that lingers only a few
+    // seconds after its last program may be gone by then on a loaded
+    // machine, so "start" makes one that stays where none is running,
+    // and where the run met no server all the same, it is made again.
+    const std::vector<std::string> prefix{std::string("MKLAUNCH_WINE_PREFIX=") +
+                                          MKLAUNCH_WINE_PREFIX};
     for (int tries = 0; tries < 3; ++tries) {
-        run_program({WINE_SH, "run", "cmd", "/c", "rem"}, menu(),
-                    {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+        run_program({WINE_SH, "start"}, menu(), prefix);
+        run_program({WINE_SH, "run", "cmd", "/c", "rem"}, menu(), prefix);
         result = run_program({"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", WINE_SH,
                               "run", MKLAUNCH_EXE, "-m", mount, "C:\\ART\\LOGO.ANS"},
-                             menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+                             menu(), prefix);
         if (result.err.find("wine server failed to run") == std::string::npos &&
             result.err.find("wineserver crashed") == std::string::npos) {
             break;
