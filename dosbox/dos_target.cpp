@@ -43,11 +43,7 @@ bool refuse_name(std::string_view name, Text& problem) {
 // in case: DOSBox would open one of them for both.
 bool unique_in_case(const CaseMatches& matches, const char* folder, Text& problem) {
     if (matches.count < 2) return true;
-    // In byte order, whatever order the folder lists them in.
-    const bool in_order = std::strcmp(matches.first, matches.second) < 0;
-    problem.clear().add_quoted(in_order ? matches.first : matches.second).add(" and ");
-    problem.add_quoted(in_order ? matches.second : matches.first);
-    problem.add(" in ").add_escaped(folder);
+    add_both_matches(problem.clear(), matches).add(" in ").add_escaped(folder);
     problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;

@@ -6,6 +6,12 @@
 
 namespace mklaunch {
 
+Text& add_both_matches(Text& message, const CaseMatches& matches) {
+    const bool in_order = std::strcmp(matches.first, matches.second) < 0;
+    message.add_quoted(in_order ? matches.first : matches.second).add(" and ");
+    return message.add_quoted(in_order ? matches.second : matches.first);
+}
+
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error) {
     matches = CaseMatches{};
     auto visit = [&](const char* entry) {

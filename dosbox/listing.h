@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "host/text.h"
 
 namespace mklaunch {
 
@@ -39,6 +40,10 @@ struct CaseMatches {
 // Looks name up in folder. False, with error set, when the folder cannot
 // be listed; matches then holds what was seen.
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error);
+
+// Names the first two matches in byte order, whatever order the folder
+// listed them in: "'LOGO.ANS' and 'logo.ans'".
+Text& add_both_matches(Text& message, const CaseMatches& matches);
 
 }  // namespace mklaunch
 

@@ -79,11 +79,9 @@ bool ScriptOutput::choose_path(const char* name) {
     // Two old scripts that differ only in case: DOSBox runs whichever its
     // listing gives first, which may be the one not rewritten.
     if (matches.count > 1) {
-        const bool in_order = std::strcmp(matches.first, matches.second) < 0;
         Text refusal;
-        refusal.add_quoted(in_order ? matches.first : matches.second).add(" and ");
-        refusal.add_quoted(in_order ? matches.second : matches.first);
-        refusal.add(" are both there and differ only in case, and DOSBox would run either; ");
+        add_both_matches(refusal, matches)
+            .add(" are both there and differ only in case, and DOSBox would run either; ");
         refusal.add("remove the one not wanted");
         return fail(0, refusal.text());
     }
