@@ -43,7 +43,7 @@ bool refuse_name(std::string_view name, Text& problem) {
 // in case: DOSBox would open one of them for both.
 bool unique_in_case(const CaseMatches& matches, const char* folder, Text& problem) {
     if (matches.count < 2) return true;
-    add_both_matches(problem.clear(), matches).add(" in ").add_escaped(folder);
+    add_both_matches(problem.clear(), matches).add(" in ").add_path(folder);
     problem.add(" differ only in case, and DOSBox would open one of ");
     problem.add("them for both; rename one");
     return false;
@@ -116,7 +116,7 @@ bool no_long_name_behind(const char* folder, std::string_view made_up, Text& pro
     if (behind[0] == '\0') return true;
     problem.clear().add_quoted(made_up).add(
         " is of the form DOSBox makes up for a long name, and ");
-    problem.add_quoted(behind).add(" in ").add_escaped(folder);
+    problem.add_quoted(behind).add(" in ").add_path(folder);
     problem.add(" could be given it, so DOSBox may open that one for it; rename one of them");
     return false;
 }
@@ -126,7 +126,7 @@ bool no_long_name_behind(const char* folder, std::string_view made_up, Text& pro
 void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
                               Text& warning) {
     warning.clear().add("warning: ").add_escaped(dos).add(" has no folder ");
-    warning.add_quoted(name).add(" (looked for in ").add_escaped(folder);
+    warning.add_quoted(name).add(" (looked for in ").add_path(folder);
     if (is_made_up_short_name(name)) {
         warning.add("); it is of the form DOSBox makes up for a long name, and names ");
         warning.add("whichever long name DOSBox gives it, which changes as the folder ");
@@ -280,14 +280,14 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, T
     static HostPath found;
     if (!locate_as_dosbox_does(drives, file, place, found, problem)) return false;
     if (host::kind_of(found, true) == FileKind::kFolder) {
-        problem.clear().add_escaped(file).add(" is a folder; -f names a file");
+        problem.clear().add_path(file).add(" is a folder; -f names a file");
         return false;
     }
     dos_path.clear().add(place.drive).add(":\\").add(place.path);
     const std::string_view text(dos_path.text());
     const size_t dir_length = text.rfind('\\') - 1;  // after the drive, up to the last '\'
     if (text.size() <= kSplitPathLimit && dir_length <= kSplitDirLimit) return true;
-    problem.clear().add_escaped(file).add(" is too deep for DOS: ");
+    problem.clear().add_path(file).add(" is too deep for DOS: ");
     problem.add_escaped({dos_path.text(), dos_path.size()});
     return false;
 }

@@ -519,7 +519,7 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
     const bool named = host::absolute_path(file, true, path, error);
     if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
     if (!named || !host::read_file(path, text, sizeof text, size, kind, error)) {
-        problem.clear().add("cannot read ").add_escaped(file).add(": ");
+        problem.clear().add("cannot read ").add_path(file).add(": ");
         if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
             problem.add_error(error);
         } else {
@@ -528,7 +528,7 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
         return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
     }
     if (size > kConfigSizeLimit) {
-        problem.clear().add("cannot read ").add_escaped(file);
+        problem.clear().add("cannot read ").add_path(file);
         problem.add(": larger than a DOSBox configuration");
         return ConfigRead::kRefused;
     }

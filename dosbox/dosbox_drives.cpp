@@ -14,7 +14,7 @@ namespace mklaunch {
 
 Text& add_source(Text& message, const MountSource& source) {
     if (source.file == nullptr) return message.add("-m");
-    return message.add_escaped(source.file).add(':').add_number(source.line);
+    return message.add_path(source.file).add(':').add_number(source.line);
 }
 
 const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
@@ -179,7 +179,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         }
     }
     if (letter == '\0') {
-        problem.clear().add(subject).add_escaped(host_path).add(" is outside every mounted folder");
+        problem.clear().add(subject).add_path(host_path).add(" is outside every mounted folder");
         problem.add(hint);
         add_unusable(problem);
         return false;
@@ -202,7 +202,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
 
 Text& add_reason(Text& message, char letter, const DosboxDrives::Drive& drive) {
     if (!drive.mount_failed) return message.add(drive.reason);
-    message.add_escaped(drive.folder).add(": cannot mount as drive ").add(letter).add(": ");
+    message.add_path(drive.folder).add(": cannot mount as drive ").add(letter).add(": ");
     message.add(drive.reason);
     // A line of a configuration is followed by the next; -m ends the run.
     return drive.source.file != nullptr ? message.add("; DOSBox mounts nothing") : message;

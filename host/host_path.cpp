@@ -50,7 +50,7 @@ bool folder_holds(const char* folder, size_t length, std::string_view path) {
 namespace {
 
 bool too_long(const char* typed, Text& problem) {
-    problem.clear().add_escaped(typed).add(": ").add_error(Condition::kNameTooLong);
+    problem.clear().add_path(typed).add(": ").add_error(Condition::kNameTooLong);
     return false;
 }
 
@@ -84,7 +84,7 @@ bool physical_path(const char* typed, HostPath& out, Text& problem) {
         if (resolved) break;
         // A root that is not there (a drive without a disk) ends the search.
         if (kind != FileKind::kMissing || cut <= root) {
-            problem.clear().add("cannot resolve ").add_escaped(typed).add(": ").add_error(error);
+            problem.clear().add("cannot resolve ").add_path(typed).add(": ").add_error(error);
             return false;
         }
         while (cut > root && absolute[cut - 1] != '/') --cut;

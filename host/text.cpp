@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,6 +122,15 @@ bool is_shown_as_it_is(std::string_view text) {
 
 Text& Text::add_escaped(std::string_view outside) {
     return is_shown_as_it_is(outside) ? add(outside) : add_quoted(outside);
+}
+
+Text& Text::add_path(std::string_view path) {
+    const size_t start = size_;
+    add_escaped(path);
+    // An escape adds no '/': each one here is one of the path's own.
+    if (host::system() == HostSystem::kWindows)
+        std::replace(text_ + start, text_ + size_, '/', '\\');
+    return *this;
 }
 
 Text& Text::add_quoted(std::string_view outside) {

@@ -47,6 +47,10 @@ public:
     // Valid UTF-8 and path separators are shown as they are.
     Text& add_quoted(std::string_view outside);
 
+    // Adds a host path, typed or in the one form, as the system writes
+    // paths ('\\' between names on Windows), escaped as add_escaped() does.
+    Text& add_path(std::string_view path);
+
     // Adds the system's text for error.
     Text& add_error(int error) { return add(host::error_text(error)); }
     Text& add_error(Condition condition) { return add_error(host::error_for(condition)); }

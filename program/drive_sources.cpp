@@ -41,7 +41,7 @@ void describe_several(const Found* found, const size_t* mounting, size_t mountin
     problem.add("the configurations of several DOSBox builds mount drives:");
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
-        problem.add(i == 0 ? " " : ", ").add_escaped(each.path).add(" (");
+        problem.add(i == 0 ? " " : ", ").add_path(each.path).add(" (");
         problem.add(dosbox_name(each.place->dosbox)).add(", --dosbox=").add(each.place->choice);
         problem.add(')');
     }
@@ -58,7 +58,7 @@ bool refuse_none(const Found* found, size_t count) {
     }
     problem.add("looked for DOSBox's own configuration at");
     for (size_t i = 0; i < count; ++i) {
-        problem.add(i == 0 ? " " : "; ").add_escaped(found[i].path);
+        problem.add(i == 0 ? " " : "; ").add_path(found[i].path);
         problem.add(found[i].exists    ? ", which mounts no drive"
                     : found[i].skipped ? ", not read, as the build reads the one before"
                                        : ", not there");

@@ -123,7 +123,7 @@ int show_mounts(const DosboxDrives& drives) {
         if (drive.kind == Kind::kImage) {
             line.add("(a disk image)");
         } else {
-            line.add_escaped(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
+            line.add_path(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
         }
         add_source(line.add("  from "), drive.source);
         if (drive.kind == Kind::kUnusable)
@@ -151,12 +151,12 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     if (!reachable) {
         say(Text()
                 .add("warning: DOSBox cannot reach ")
-                .add_escaped(output)
+                .add_path(output)
                 .add(": it is outside every mounted folder"));
     } else if (Text why; !is_batch_name(output, why)) {
         say(Text()
                 .add("warning: DOSBox cannot run ")
-                .add_escaped(output)
+                .add_path(output)
                 .add(" by name: ")
                 .add(why.text()));
     }
@@ -191,7 +191,7 @@ int run_program(int argc, char** argv) {
         const char* file = expand_home(options.file, expanded, why);
         if (file == nullptr) {
             return refuse(
-                problem.clear().add("cannot find ").add_escaped(options.file).add(": ").add(why));
+                problem.clear().add("cannot find ").add_path(options.file).add(": ").add(why));
         }
         if (!dos_path_of(drives, file, dos_target, problem)) {
             return refuse(problem);

@@ -217,7 +217,7 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     }
     if (new_file_.not_kept[0] != '\0') {
         Text warning;
-        warning.add("warning: the old ").add_escaped(path_).add("'s ").add(new_file_.not_kept);
+        warning.add("warning: the old ").add_path(path_).add("'s ").add(new_file_.not_kept);
         warning.add(" is not kept: ").add_error(new_file_.not_kept_error);
         say(warning);
     }
@@ -225,8 +225,8 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
         Text warning;
         Text aside;
         aside.add(path_, name_start(path_)).add(left_aside);
-        warning.add("warning: the old ").add_escaped(path_).add(" is left as ");
-        warning.add_escaped({aside.text(), aside.size()}).add(": ").add_error(error);
+        warning.add("warning: the old ").add_path(path_).add(" is left as ");
+        warning.add_path({aside.text(), aside.size()}).add(": ").add_error(error);
         say(warning);
     }
     // In place, it has a name no more: there is nothing left to remove.
@@ -250,7 +250,7 @@ void ScriptOutput::report(Failure failure) {
         case Failure::kCannotCreate:
         case Failure::kCannotWrite:
             message.add(failure == Failure::kCannotCreate ? "cannot create " : "cannot write ");
-            message.add_escaped(script).add(": ");
+            message.add_path(script).add(": ");
             if (detail_.size() != 0) message.add(detail_.text()).add(error_ != 0 ? ": " : "");
             if (error_ != 0) message.add_error(error_);
             break;

@@ -135,7 +135,7 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
         {"..\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
         {"C:\\DOS\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
         {"c:/dos/art/logo.ans", "C:\\art\\logo.ans"},
-        {"C:\\GAMES\\X.EXE", "C:/GAMES/X.EXE is outside every mounted folder"},
+        {"C:\\GAMES\\X.EXE", "C:\\GAMES\\X.EXE is outside every mounted folder"},
     };
     for (const auto& [file, expected] : cases) {
         SCOPED_TRACE(file);

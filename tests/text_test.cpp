@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/memory/memory_host.h"
+
 namespace mklaunch {
 namespace {
 
@@ -71,6 +73,31 @@ TEST(Text, ShowsOutsideTextAsItIsOrEscapedInQuotes) {
         const bool plain = escaped(c.outside) == c.outside;
         EXPECT_EQ(quoted(c.outside), plain ? "'" + std::string(c.outside) + "'" : c.escaped);
     }
+}
+
+// A path is shown as its system writes paths: '/' stays a byte of a name
+// on POSIX, and is '\\' between names on Windows, escaped or not.
+TEST(Text, ShowsAPathInTheSystemsForm) {
+    struct Case {
+        HostSystem system;
+        std::string_view path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {HostSystem::kLinux, "/home/ann/dos", "/home/ann/dos"},
+        {HostSystem::kLinux, "/a\\b/c", "/a\\b/c"},
+        {HostSystem::kWindows, "C:/DOS/ART", "C:\\DOS\\ART"},
+        {HostSystem::kWindows, "//srv/share/dos", "\\\\srv\\share\\dos"},
+        {HostSystem::kWindows, "C:/A\x1B/B", "'C:\\A'$'\\x1B''\\B'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        memory_host::reset(c.system);
+        Text text;
+        text.add("at ").add_path(c.path);
+        EXPECT_EQ(std::string(text.text(), text.size()), std::string("at ") + c.shown);
+    }
+    memory_host::reset();
 }
 
 }  // namespace

@@ -113,12 +113,12 @@ TEST_F(WindowsProgram, TakesTheDrivesOfDosboxForWindows) {
     EXPECT_EQ(read_file(menu() + "/PROCESS.BAT"),
               launcher_script({"E:", "cd \\", "korvid DOOM.EXE", "C:", "cd \\MENU"}));
     result = run({"--mounts"}, menu());
-    EXPECT_EQ(result.out, "C: C:/" + name_ + "/DOS  from C:/users/" +
-                              fs::path(local).parent_path().parent_path().filename().string() +
-                              "/AppData/Local/DOSBox/dosbox-0.74-3.conf:2\nE: X:/GAMES  from " +
-                              "C:/users/" +
-                              fs::path(local).parent_path().parent_path().filename().string() +
-                              "/AppData/Local/DOSBox/dosbox-0.74-3.conf:3\n");
+    // Paths are shown as Windows writes them.
+    const std::string user = fs::path(local).parent_path().parent_path().filename().string();
+    EXPECT_EQ(result.out,
+              "C: C:\\" + name_ + "\\DOS  from C:\\users\\" + user +
+                  "\\AppData\\Local\\DOSBox\\dosbox-0.74-3.conf:2\nE: X:\\GAMES  from " +
+                  "C:\\users\\" + user + "\\AppData\\Local\\DOSBox\\dosbox-0.74-3.conf:3\n");
     // LOCALAPPDATA counts where it is an absolute path; else the shell's
     // own folder does, as without it.
     std::string exe = std::string("Z:") + MKLAUNCH_EXE;
@@ -131,8 +131,9 @@ TEST_F(WindowsProgram, TakesTheDrivesOfDosboxForWindows) {
     EXPECT_EQ(mounts_with("relative").out, result.out);
     write_file(root_ + "/LOCAL/DOSBox/dosbox-0.74-3.conf",
                "[autoexec]\r\nmount d " + c_dos_ + "\r\n");
-    EXPECT_EQ(mounts_with("C:\\" + name_ + "\\LOCAL").out,
-              "D: C:/" + name_ + "/DOS  from C:/" + name_ + "/LOCAL/DOSBox/dosbox-0.74-3.conf:2\n");
+    EXPECT_EQ(
+        mounts_with("C:\\" + name_ + "\\LOCAL").out,
+        "D: C:\\" + name_ + "\\DOS  from C:\\" + name_ + "\\LOCAL\\DOSBox\\dosbox-0.74-3.conf:2\n");
     fs::remove(letter);
     fs::remove(config);
 }
@@ -338,9 +339,7 @@ TEST_F(WindowsProgram, GivesALongPathInItsCaseOnDisk) {
     for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const ProgramResult result = run({"-m", "C:" + typed, "--mounts"}, menu());
     EXPECT_EQ(result.status, 0) << result.err.substr(0, 300);
-    std::string expected = "C: C:/" + name_ + "/" + on_disk + "  from -m\n";
-    std::replace(expected.begin(), expected.end(), '\\', '/');
-    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.out, "C: C:\\" + name_ + "\\" + on_disk + "  from -m\n");
 }
 
 // A script's name with a stream in it, which Windows writes as a hidden
