@@ -1,5 +1,6 @@
 #include "program/drive_sources.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dosbox/dosbox_config.h"
@@ -52,8 +53,12 @@ void describe_several(const Found* found, const size_t* mounting, size_t mountin
 bool refuse_none(const Found* found, size_t count) {
     Text problem;
     problem.add(kNoDrive);
+    // Why places below the home folder were not looked at, where any were.
+    const bool below_home = std::any_of(found, found + count, [](const Found& each) {
+        return each.place->base != UserFolder::kLocalAppData;
+    });
     const char* no_home = nullptr;
-    if (host::home_folder(no_home) == nullptr) {
+    if (below_home && host::home_folder(no_home) == nullptr) {
         problem.add("no home folder is known: ").add(no_home).add("; ");
     }
     problem.add("looked for DOSBox's own configuration at");

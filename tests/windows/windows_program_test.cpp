@@ -134,6 +134,16 @@ TEST_F(WindowsProgram, TakesTheDrivesOfDosboxForWindows) {
     EXPECT_EQ(
         mounts_with("C:\\" + name_ + "\\LOCAL").out,
         "D: C:\\" + name_ + "\\DOS  from C:\\" + name_ + "\\LOCAL\\DOSBox\\dosbox-0.74-3.conf:2\n");
+    // Where no file mounts a drive, each place is named as Windows writes
+    // it, and nothing is said of a home folder, which none of them needs.
+    const std::string empty = "C:\\" + name_ + "\\EMPTY";
+    const ProgramResult none = mounts_with(empty);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("looked for DOSBox's own configuration at " + empty +
+                            "\\DOSBox\\dosbox-0.74-3.conf, not there; "),
+              std::string::npos)
+        << none.err;
+    EXPECT_EQ(none.err.find("home"), std::string::npos) << none.err;
     fs::remove(letter);
     fs::remove(config);
 }
