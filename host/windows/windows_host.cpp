@@ -473,8 +473,8 @@ const char* user_folder(UserFolder base) {
     return known ? folder : nullptr;
 }
 
-// A file's owner is kept with its security, by ReplaceFileW; no number
-// names one here.
+// A file's owner is part of its security, not a number: none names one
+// here.
 const char* user_name(uint32_t /*owner*/) {
     return nullptr;
 }
