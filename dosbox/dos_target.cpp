@@ -198,13 +198,30 @@ bool mounts_a_root(const DosboxDrives& drives) {
     return false;
 }
 
+// Whether a drive whose folder is no root of the host holds host_path, by
+// its folder as written or its physical form.
+bool held_below_a_root(const DosboxDrives& drives, const char* host_path) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind == DosboxDrives::Kind::kFolder &&
+            drive.length + 1 != host::root_length(drive.folder) &&
+            (folder_holds(drive.folder, drive.length, host_path) ||
+             folder_holds(drive.written, drive.written_length, host_path))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a typed path with a drive letter ("C:\\ART\\LOGO.ANS") names a
-// file or folder that is there on that drive in DOS.
-bool exists_in_dos(const DosboxDrives& drives, const char* path) {
+// file or folder that is there on that drive in DOS; only its first length
+// bytes, where given ("C:\\ART").
+bool exists_in_dos(const DosboxDrives& drives, const char* path, size_t length = kHostPathMax) {
     const DosboxDrives::Drive* drive = drives.drive(path[0]);
     if (drive == nullptr || drive->kind != DosboxDrives::Kind::kFolder) return false;
     static HostPath names;
     if (!copy_path(names, path + 2)) return false;
+    if (length - 2 < std::strlen(names)) names[length - 2] = '\0';
     std::replace(names, names + std::strlen(names), '\\', '/');
     static HostPath host_path;
     copy_path(host_path, drive->folder);
@@ -213,7 +230,9 @@ bool exists_in_dos(const DosboxDrives& drives, const char* path) {
 
 // Whether a typed path is a host path rather than a DOS one: an absolute
 // host path that exists (where it has a drive letter, as on Windows, and
-// so could be either, only when DOS has no such file), or whose first
+// so could be either, only when DOS has no such file), one with a drive
+// letter inside a mounted folder whose folder DOS does not have
+// ("C:\\Users\\ann\\My DOS\\NEW.ANS", My DOS a drive), or one whose first
 // folder exists at its root, where no drive has that root as its folder.
 bool is_host_path(const DosboxDrives& drives, const char* path) {
     const size_t root = host::root_length(path);
@@ -223,6 +242,12 @@ bool is_host_path(const DosboxDrives& drives, const char* path) {
     const bool has_drive = is_drive_letter(path[0]) && path[1] == ':';
     if (host::kind_of(absolute, true) != FileKind::kMissing) {
         return !has_drive || !exists_in_dos(drives, path);
+    }
+    if (has_drive && held_below_a_root(drives, absolute)) {
+        const char* last = std::strrchr(path, '\\');
+        const char* last_slash = std::strrchr(path, '/');
+        if (last == nullptr || (last_slash != nullptr && last_slash > last)) last = last_slash;
+        return !exists_in_dos(drives, path, static_cast<size_t>(last - path));
     }
     if (has_drive || mounts_a_root(drives)) return false;
     const size_t first_end = root + std::strcspn(absolute + root, "/");

@@ -149,6 +149,18 @@ TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     EXPECT_EQ(typed("C:\\ART\\NEW.ANS"), "");
     EXPECT_EQ(typed("C:\\ART\\OTHER.ANS"),
               "'C:\\ART\\OTHER.ANS' is a host path; give a host file with -f");
+    // A Windows path through a mounted folder is a host path, though its
+    // file is not there yet, where DOS has no folder of that name: never a
+    // name of it to rename. Where DOS has the folder, it is DOS's.
+    memory_host::add_folder("C:/Users/ann/My DOS/PICS");
+    ASSERT_TRUE(drives_.mount('f', "C:\\Users\\ann\\My DOS", {})) << drives_.drive('f')->reason;
+    EXPECT_EQ(typed("C:\\Users\\ann\\My DOS\\PICS\\NEW.ANS"),
+              "'C:\\Users\\ann\\My DOS\\PICS\\NEW.ANS' is a host path; give a host file with -f");
+    EXPECT_EQ(typed("C:\\DOS\\ART\\NEW.ANS"),
+              "'C:\\DOS\\ART\\NEW.ANS' is a host path; give a host file with -f");
+    memory_host::add_folder(dos_ + "/DOS/ART");
+    EXPECT_EQ(typed("C:\\DOS\\ART\\NEW.ANS"), "");
+    drives_.unmount('f');
     // A UNC folder is a drive as a drive letter's is.
     memory_host::add_file("//server/share/dos/ART/X.ANS", "");
     ASSERT_TRUE(drives_.mount('e', "\\\\server\\share\\dos", {})) << drives_.drive('e')->reason;
