@@ -97,12 +97,12 @@ bool could_be_made_up_for(std::string_view made_up, std::string_view long_name) 
     return at == stem.size();
 }
 
-// Sets problem, and returns false, where made_up has the form DOSBox makes
-// up for a long name and a long name in folder could be given it: DOSBox
-// may open that one for made_up, whatever else is there.
-bool no_long_name_behind(const char* folder, std::string_view made_up, Text& problem) {
-    if (!is_made_up_short_name(made_up)) return true;
-    char behind[kHostNameMax] = "";
+// Finds into behind a long name in folder that could get from DOSBox the
+// short name made_up, which has the form DOSBox makes up; false for none.
+bool find_long_name_behind(const char* folder, std::string_view made_up,
+                           char (&behind)[kHostNameMax]) {
+    behind[0] = '\0';
+    if (!is_made_up_short_name(made_up)) return false;
     auto look = [&](const char* each) {
         const std::string_view long_name(each);
         if (is_dos_name(each, long_name.size()) || !could_be_made_up_for(made_up, long_name)) {
@@ -113,7 +113,15 @@ bool no_long_name_behind(const char* folder, std::string_view made_up, Text& pro
     };
     int error = 0;
     static_cast<void>(for_each_name(folder, look, error));
-    if (behind[0] == '\0') return true;
+    return behind[0] != '\0';
+}
+
+// Sets problem, and returns false, where made_up has the form DOSBox makes
+// up for a long name and a long name in folder could be given it: DOSBox
+// may open that one for made_up, whatever else is there.
+bool no_long_name_behind(const char* folder, std::string_view made_up, Text& problem) {
+    char behind[kHostNameMax];
+    if (!find_long_name_behind(folder, made_up, behind)) return true;
     problem.clear().add_quoted(made_up).add(
         " is of the form DOSBox makes up for a long name, and ");
     problem.add_quoted(behind).add(" in ").add_path(folder);
@@ -122,18 +130,26 @@ bool no_long_name_behind(const char* folder, std::string_view made_up, Text& pro
 }
 
 // Sets warning to say that the DOS folder dos has no folder name, looked
-// for in the host folder folder.
+// for in the host folder folder; for a name of the form DOSBox makes up,
+// which long name there DOSBox may give it.
 void warn_of_a_missing_folder(const char* dos, std::string_view name, const char* folder,
                               Text& warning) {
-    warning.clear().add("warning: ").add_escaped(dos).add(" has no folder ");
-    warning.add_quoted(name).add(" (looked for in ").add_path(folder);
+    char behind[kHostNameMax];
+    warning.clear().add("warning: ");
+    if (find_long_name_behind(folder, name, behind)) {
+        warning.add("DOSBox may open ").add_quoted(behind).add(" (in ").add_path(folder);
+        warning.add(") for ").add_quoted(name).add(" in ").add_escaped(dos);
+    } else {
+        warning.add_escaped(dos).add(" has no folder ");
+        warning.add_quoted(name).add(" (looked for in ").add_path(folder).add(')');
+    }
     if (is_made_up_short_name(name)) {
-        warning.add("); it is of the form DOSBox makes up for a long name, and names ");
+        warning.add("; it is of the form DOSBox makes up for a long name, and names ");
         warning.add("whichever long name DOSBox gives it, which changes as the folder ");
         warning.add("changes: a real 8.3 name is the lasting way. The script is written all ");
         warning.add("the same");
     } else {
-        warning.add("); the script is written all the same");
+        warning.add("; the script is written all the same");
     }
 }
 

@@ -603,6 +603,7 @@ TEST_F(HostProgram, WarnsOfAFolderThatIsNotThere) {
 // makes up for a long name is said to be one.
 TEST_F(HostProgram, WarnsOfWhatDosboxWillNotFind) {
     write_file(root_ + "/ART/LOGO.ANS", "");
+    std::filesystem::create_directory(root_ + "/long name");
     const std::string outside = scratch_.path() + "/X.BAT";
     const std::string written = "; the script is written all the same\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -617,6 +618,13 @@ TEST_F(HostProgram, WarnsOfWhatDosboxWillNotFind) {
              "); it is of the form DOSBox makes up for a long name, and names whichever long "
              "name DOSBox gives it, which changes as the folder changes: a real 8.3 name is the "
              "lasting way. The script is written all the same\n"},
+        // A long name there that DOSBox could give that short name is named
+        // as the folder DOSBox may open.
+        {{"C:\\LONGNA~1\\A.ANS"},
+         "mklaunch: warning: DOSBox may open 'long name' (in " + root_ +
+             ") for 'LONGNA~1' in C:\\; it is of the form DOSBox makes up for a long name, and "
+             "names whichever long name DOSBox gives it, which changes as the folder changes: a "
+             "real 8.3 name is the lasting way. The script is written all the same\n"},
         {{"-o", outside, "C:\\ART\\LOGO.ANS"},
          "mklaunch: warning: DOSBox cannot reach " + outside +
              ": it is outside every mounted folder\n"},
