@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "dosbox/listing.h"
+#include "host/host_path.h"
 #include "host/text.h"
 #include "pathsplit/dos_limits.h"
 
@@ -233,9 +235,46 @@ bool is_taken(const DosboxDrives::Drive& drive) {
            (drive.kind == DosboxDrives::Kind::kUnusable && drive.in_dosbox);
 }
 
+// The folder dir, which is not there as written, found name by name in
+// any case, into found ("~/a" finds "~/A"); false where it is not found
+// so, or a name on the way matches several in their folder.
+bool find_folder_in_any_case(const char* dir, Text& found) {
+    Text expanded;
+    const char* why = nullptr;
+    const char* folder = expand_home(dir, expanded, why);
+    static HostPath absolute;
+    static HostPath walked;
+    int error = 0;
+    if (folder == nullptr || host::kind_of(folder, true) != FileKind::kMissing ||
+        !host::absolute_path(folder, false, absolute, error)) {
+        return false;
+    }
+    const size_t root = host::root_length(absolute);
+    copy_path(walked, std::string_view(absolute, root));
+    for (std::string_view rest = after(absolute, root); !rest.empty();) {
+        const std::string_view name = first_of(rest, rest.find('/'));
+        rest = after(rest, name.size() + 1);
+        if (name.empty() || name == ".") continue;
+        CaseMatches matches;
+        const size_t end = std::strlen(walked);
+        if (name == ".." ||
+            (append_name(walked, name) && host::kind_of(walked, true) != FileKind::kMissing)) {
+            if (name == "..") drop_name(walked, root);
+            continue;
+        }
+        walked[end] = '\0';
+        if (!find_in_any_case(walked, name, matches, error) || matches.count != 1 ||
+            !append_name(walked, matches.first)) {
+            return false;
+        }
+    }
+    found.add(walked);
+    return true;
+}
+
 // A line that mounts a folder or an image as a free letter.
 void apply_folder(DosboxDrives& drives, char letter, const char* dir, bool image, MountType type,
-                  const MountSource& source) {
+                  const MountSource& source, const DosboxRules& rules) {
     if (image) {
         mount_image(drives, letter, dir, source);
         return;
@@ -250,6 +289,10 @@ void apply_folder(DosboxDrives& drives, char letter, const char* dir, bool image
                               "know; name it with -m",
                               true);
         return;
+    }
+    Text in_any_case;
+    if (rules.finds_folders_in_any_case && find_folder_in_any_case(dir, in_any_case)) {
+        dir = in_any_case.text();
     }
     // A folder that cannot be mounted leaves the drive unusable.
     if (drives.mount(letter, dir, source) && type == MountType::kCdrom) drives.make_cd_rom(letter);
@@ -297,7 +340,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     // CD-ROM drives' letters follow each other: one that does not join
     // them is not mounted.
     if (type == MountType::kCdrom && !drives.joins_the_cd_roms(letter)) return;
-    apply_folder(drives, letter, folder.text(), image, type, source);
+    apply_folder(drives, letter, folder.text(), image, type, source, rules);
 }
 
 // Whether command, the first word of a line, is the program named: as

@@ -58,6 +58,9 @@ struct DosboxRules {
     bool type_in_any_case;
     // Whether a '\' in a folder stands for '/'.
     bool backslash_is_slash;
+    // Whether a folder that is not there as written is looked up name by
+    // name in any case ("~/a" finds "~/A").
+    bool finds_folders_in_any_case;
     bool has_overlays;
     // "mount d B -nl": the next free letter from D:, where D: is taken.
     bool takes_next_free_letter;
@@ -92,16 +95,16 @@ constexpr size_t count_of(const T (&/*array*/)[count]) {
 inline constexpr DosboxRules kDosboxRules[] = {
     // sections, options, program folder; the build, its quotes and its
     // unknown sections; '%' comments, "z:mount", -t in any case, '\' as
-    // '/', overlays, -nl, -u then mount.
+    // '/', folders in any case, overlays, -nl, -u then mount.
     {kSections074, count_of(kSections074), kOptions074, count_of(kOptions074), "", Dosbox::k074,
      Quotes::kOpenAWord, UnknownSection::kKeepsTheSection, true, true, false, false, false, false,
-     false},
+     false, false},
     {kSections074, count_of(kSections074), kOptionsStaging, count_of(kOptionsStaging), "",
      Dosbox::kStaging, Quotes::kToggle, UnknownSection::kKeepsTheSection, true, true, false, true,
-     true, false, false},
+     true, true, false, false},
     {kSections074, count_of(kSections074), kOptionsX, count_of(kOptionsX), "SYSTEM\\", Dosbox::kX,
-     Quotes::kOpenAWord, UnknownSection::kEndsTheSection, false, false, true, true, true, true,
-     true},
+     Quotes::kOpenAWord, UnknownSection::kEndsTheSection, false, false, true, true, false, true,
+     true, true},
 };
 
 // The rules of a build.

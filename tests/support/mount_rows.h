@@ -44,6 +44,8 @@ inline const std::vector<MountRow>& mount_rows() {
          "C=S"},
         {"the home folder", "[autoexec]\nmount c ~/A\n", "C=A"},
         {"a backslash in the folder", "[autoexec]\nmount c ~\\A\n", "", "C=A", "C=A"},
+        {"a folder in another case", "[autoexec]\nmount c ~/a\nmount d \"{B}/../s s\"\n", "", nullptr,
+         "C=A D=S"},
         {"blanks around the line and CR LF", "[autoexec]\r\n   mount c  {A}  \r\n", "C=A"},
         {"a tab before the line", "[autoexec]\n\tmount c {A}\n", "C=A"},
         {"tabs between the words", "[autoexec]\nmount\tc\t{A}\n", ""},
