@@ -148,6 +148,20 @@ void DosboxDrives::add_unusable(Text& problem) const {
     }
 }
 
+bool DosboxDrives::same_as(const DosboxDrives& other) const {
+    if (in_use_ != other.in_use_) return false;
+    for (size_t i = 0; i < kDriveCount; ++i) {
+        if (!in_use(i)) continue;
+        const Drive& mine = drives_[i];
+        const Drive& theirs = other.drives_[i];
+        if (mine.kind != theirs.kind || std::strcmp(mine.folder, theirs.folder) != 0 ||
+            std::strcmp(mine.written, theirs.written) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DosboxDrives::holds(const char* host_path) const {
     const std::string_view path(host_path);
     for (size_t i = 0; i < kDriveCount; ++i) {

@@ -106,6 +106,10 @@ public:
     // that a usable one might have avoided.
     void add_unusable(Text& problem) const;
 
+    // Whether other has the same drives: the same letters, each of the
+    // same kind with the same folder.
+    [[nodiscard]] bool same_as(const DosboxDrives& other) const;
+
     // True when no drive is mounted at all, usable or not.
     [[nodiscard]] bool empty() const;
 

@@ -75,12 +75,16 @@ bool dosbox_named(const char* option, Dosbox& dosbox) {
 namespace {
 
 // The highest version of the files in folder whose names are prefix, a
-// version and suffix, chosen as the listing goes by.
+// version and suffix, chosen as the listing goes by; each such name into
+// all, where given, with its folder before it and its NUL after it.
 struct Versions {
     std::string_view prefix;
     std::string_view suffix;
     char best[kHostNameMax] = "";
     char best_version[kHostNameMax] = "";
+    Text* all = nullptr;
+    const char* folder = "";
+    size_t count = 0;
 
     bool take(std::string_view entry) {
         if (entry.size() <= prefix.size() + suffix.size() ||
@@ -88,6 +92,8 @@ struct Versions {
             after(entry, entry.size() - suffix.size()) != suffix) {
             return true;
         }
+        ++count;
+        if (all != nullptr) all->add(folder).add('/').add(entry).add('\0');
         char version[kHostNameMax];
         const size_t version_length = entry.size() - prefix.size() - suffix.size();
         std::memcpy(version, entry.data() + prefix.size(), version_length);
@@ -102,6 +108,39 @@ struct Versions {
 
 }  // namespace
 
+namespace {
+
+// Lists the folder of out, a place's path with a '*' in its last name,
+// into versions; the '*' marks where the version stands.
+void list_versions(HostPath& out, Versions& versions) {
+    char* star = std::strchr(out, '*');
+    char* slash = std::strrchr(out, '/');
+    versions.prefix = std::string_view(slash + 1, static_cast<size_t>(star - slash - 1));
+    versions.suffix = std::string_view(star + 1);
+    *slash = '\0';
+    versions.folder = out;
+    // A folder that cannot be listed has no version to offer.
+    int error = 0;
+    auto take = [&versions](const char* name) { return versions.take(name); };
+    static_cast<void>(for_each_name(out, take, error));
+    *slash = '/';
+}
+
+}  // namespace
+
+size_t version_files(const DosboxPlace& place, Text& paths) {
+    static HostPath pattern;
+    const char* base = host::user_folder(place.base);
+    if (base == nullptr || !copy_path(pattern, base) || !append_names(pattern, place.path) ||
+        std::strchr(pattern, '*') == nullptr) {
+        return 0;
+    }
+    Versions versions;
+    versions.all = &paths;
+    list_versions(pattern, versions);
+    return versions.count;
+}
+
 bool resolve_place(const DosboxPlace& place, HostPath& out) {
     // Without a base, "~" stands for it, for the message.
     const char* base = host::user_folder(place.base);
@@ -111,16 +150,9 @@ bool resolve_place(const DosboxPlace& place, HostPath& out) {
     char* star = std::strchr(out, '*');
     if (star == nullptr) return true;
 
-    char* slash = std::strrchr(out, '/');
     Versions versions;
-    versions.prefix = std::string_view(slash + 1, static_cast<size_t>(star - slash - 1));
-    versions.suffix = std::string_view(star + 1);
-    *slash = '\0';
-    // A folder that cannot be listed has no version to offer.
-    int error = 0;
-    auto take = [&versions](const char* name) { return versions.take(name); };
-    static_cast<void>(for_each_name(out, take, error));
-    *slash = '/';
+    list_versions(out, versions);
+    char* slash = std::strrchr(out, '/');
     if (versions.best[0] == '\0') return false;
     const size_t name_at = static_cast<size_t>(slash - out) + 1;
     if (name_at + std::strlen(versions.best) >= sizeof out) return false;

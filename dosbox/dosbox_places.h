@@ -7,6 +7,7 @@
 
 #include "dosbox/dosbox_config.h"
 #include "host/host.h"
+#include "host/text.h"
 
 namespace mklaunch {
 
@@ -69,6 +70,11 @@ bool chooses(const char* option, const DosboxPlace& place);
 // (no home folder) or no versioned file is present; out then holds the
 // place as a pattern, for a message.
 bool resolve_place(const DosboxPlace& place, HostPath& out);
+
+// The file of each version of place, one with a '*' in its path, that is
+// on this system, into paths, each after the one before and its NUL; how
+// many there are.
+size_t version_files(const DosboxPlace& place, Text& paths);
 
 }  // namespace mklaunch
 

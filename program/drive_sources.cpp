@@ -5,6 +5,7 @@
 
 #include "dosbox/dosbox_config.h"
 #include "dosbox/dosbox_places.h"
+#include "dosbox/warnings.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "launcher/run.h"
@@ -47,6 +48,35 @@ void describe_several(const Found* found, const size_t* mounting, size_t mountin
         problem.add(')');
     }
     problem.add("; choose one with its --dosbox, or with --conf FILE");
+}
+
+// Whether every version's file of a versioned place (DOSBox-X's
+// dosbox-x-*.conf) mounts the drives that chosen's, read into drives,
+// mounts: DOSBox-X reads only its own version's, which the run cannot
+// know. Where one mounts others, problem says which, and how to choose.
+bool same_in_every_version(const DosboxPlace& place, const char* chosen, const DosboxDrives& drives,
+                           Text& problem) {
+    Text paths;
+    if (version_files(place, paths) < 2) return true;
+    // cppcheck-suppress unassignedVariable ; filled through into below
+    static DosboxDrives other;
+    const Warnings unsaid([](void* /*context*/, const Text& /*warning*/) {}, nullptr);
+    for (const char* each = paths.text(); each < paths.text() + paths.size();
+         each += std::strlen(each) + 1) {
+        if (std::strcmp(each, chosen) == 0) continue;
+        other.clear();
+        Text ignored;
+        const ConfigRead read = read_dosbox_config(each, other, ignored, unsaid, place.dosbox);
+        // A file that cannot be read is left to the refusal of the run that
+        // reads it.
+        if (read != ConfigRead::kApplied || other.same_as(drives)) continue;
+        problem.clear().add(dosbox_name(place.dosbox)).add(" reads only the file of its own ");
+        problem.add("version, and the files of two versions mount different drives: ");
+        problem.add_path(chosen).add(" and ").add_path(each);
+        problem.add("; choose one with --conf FILE");
+        return false;
+    }
+    return true;
 }
 
 // The usage error for no drive known, naming each place looked at.
@@ -130,6 +160,10 @@ bool read_own_configuration(const char* wanted, OwnDrives need, DosboxDrives& dr
         if (read == ConfigRead::kMissing) continue;
         if (read == ConfigRead::kRefused) {
             return own_drives_unusable(need, problem, kScriptNotWritten, status, drives);
+        }
+        if (std::strchr(place.path, '*') != nullptr &&
+            !same_in_every_version(place, here.path, into, problem)) {
+            return own_drives_unusable(need, problem, kUsageError, status, drives);
         }
         here.exists = true;
         read_files.add(here.path, FilesRead::Kind::kConfiguration);

@@ -721,7 +721,8 @@ TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
 
 // Each DOSBox build keeps its own file: the one of them that mounts a
 // drive is read; several are a usage error that names each and how to
-// choose, which --dosbox does; DOSBox-X's highest version counts.
+// choose, which --dosbox does; DOSBox-X's highest version counts where
+// every version's file mounts the same drives.
 TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
     const std::string classic = home_ + "/.dosbox/dosbox-0.74-3.conf";
     const std::string staging = home_ + "/.config/dosbox/dosbox-staging.conf";
@@ -769,13 +770,23 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          0,
          "C: " + root_ + "  from " + flatpak + ":2\n",
          ""},
-        {"DOSBox-X's newest",
-         {{x_old, "[autoexec]\nmount d " + root_ + "\n"}, {x_new, mounting}},
+        {"DOSBox-X's newest, where every version's file mounts the same",
+         {{x_old, "[autoexec]\n# an older one\nmount c " + root_ + "\n"}, {x_new, mounting}},
          {"--mounts"},
          {},
          0,
          "C: " + root_ + "  from " + x_new + ":2\n",
          ""},
+        {"DOSBox-X's versions that mount different drives",
+         {{x_old, "[autoexec]\nmount d " + root_ + "\n"}, {x_new, mounting}},
+         {"--mounts"},
+         {},
+         2,
+         "",
+         "mklaunch: DOSBox-X reads only the file of its own version, and the files of two "
+         "versions mount different drives: " +
+             x_new + " and " + x_old +
+             "; choose one with --conf FILE\nTry 'mklaunch --help' for more information.\n"},
         {"DOSBox-X's own dosbox-x.conf before a versioned one",
          {{x_new, "[autoexec]\nmount d " + root_ + "\n"}, {x_plain, mounting}},
          {"--mounts"},
