@@ -79,6 +79,29 @@ bool same_in_every_version(const DosboxPlace& place, const char* chosen, const D
     return true;
 }
 
+// Shows the drives of each found file that mounting lists, under its
+// build's name, its --dosbox and its path, into drives; false for a
+// failed write, said.
+bool show_each(const Found* found, const size_t* mounting, size_t mountings, DosboxDrives& drives) {
+    const Warnings unsaid([](void* /*context*/, const Text& /*warning*/) {}, nullptr);
+    for (size_t i = 0; i < mountings; ++i) {
+        const Found& each = found[mounting[i]];
+        Text heading;
+        heading.add(dosbox_name(each.place->dosbox)).add(" (--dosbox=").add(each.place->choice);
+        heading.add("), ").add_path(each.path).add(":\n");
+        drives.clear();
+        Text ignored;
+        static_cast<void>(
+            read_dosbox_config(each.path, drives, ignored, unsaid, each.place->dosbox));
+        if (!host::write_stream(Stream::kOutput, heading.text(), heading.size()) ||
+            !show_drives(drives, "  ")) {
+            say(Text().add("cannot write to standard output"));
+            return false;
+        }
+    }
+    return true;
+}
+
 // The usage error for no drive known, naming each place looked at.
 bool refuse_none(const Found* found, size_t count) {
     Text problem;
@@ -106,12 +129,6 @@ bool refuse_none(const Found* found, size_t count) {
 // with -m, the drives -m names are enough.
 enum class OwnDrives { kNeeded, kAdded };
 
-// Reads the user's own file of each DOSBox (only wanted's, where given)
-// into drives: the first that mounts a drive there, any later one into a
-// scratch map only to tell that it mounts drives too. Where one cannot be
-// read, several mount drives, or none does: false, having said why, where
-// they are needed; else none of them is used, with a warning for the
-// first two.
 // Whether the build of place read, or passed over, the file of its place
 // just before, the last of found.
 bool read_before(const Found* found, size_t count, const DosboxPlace& place) {
@@ -134,8 +151,15 @@ bool own_drives_unusable(OwnDrives need, const Text& problem, int status, int& s
     return false;
 }
 
-bool read_own_configuration(const char* wanted, OwnDrives need, DosboxDrives& drives, int& status,
-                            FilesRead& read_files) {
+// Reads the user's own file of each DOSBox (only wanted's, where given)
+// into drives: the first that mounts a drive there, any later one into a
+// scratch map only to tell that it mounts drives too. Where one cannot be
+// read, several mount drives, or none does: false, having said why, where
+// they are needed; else none of them is used, with a warning for the
+// first two. Where several mount drives and show_several is set, each
+// one's drives are shown, and status is 0.
+bool read_own_configuration(const char* wanted, OwnDrives need, bool show_several,
+                            DosboxDrives& drives, int& status, FilesRead& read_files) {
     static Found found[kMaxPlaces];
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
@@ -170,6 +194,10 @@ bool read_own_configuration(const char* wanted, OwnDrives need, DosboxDrives& dr
         if (!into.empty()) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
+    if (mountings > 1 && show_several) {
+        status = show_each(found, mounting, mountings, drives) ? 0 : kScriptNotWritten;
+        return false;
+    }
     if (mountings > 1) {
         describe_several(found, mounting, mountings, problem.clear());
         return own_drives_unusable(need, problem, kUsageError, status, drives);
@@ -196,7 +224,10 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
         const OwnDrives need = options.mount_count == 0 && options.config_count == 0
                                    ? OwnDrives::kNeeded
                                    : OwnDrives::kAdded;
-        if (!read_own_configuration(named ? options.dosbox : nullptr, need, drives, status, read)) {
+        const bool show_several = options.request == Options::Request::kMounts &&
+                                  options.config_count == 0 && options.mount_count == 0;
+        if (!read_own_configuration(named ? options.dosbox : nullptr, need, show_several, drives,
+                                    status, read)) {
             return false;
         }
         status = kScriptNotWritten;
@@ -221,6 +252,28 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
     status = kUsageError;
     problem.clear().add(kNoDrive).add("no MOUNT line in --conf's files)");
     return usage_error(problem.text());
+}
+
+bool show_drives(const DosboxDrives& drives, const char* indent) {
+    using Kind = DosboxDrives::Kind;
+    bool shown = true;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const DosboxDrives::Drive& drive = *drives.drive(letter);
+        if (drive.kind == Kind::kNone) continue;
+        Text line;
+        line.add(indent).add(letter).add(": ");
+        if (drive.kind == Kind::kImage) {
+            line.add("(a disk image)");
+        } else {
+            line.add_path(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
+        }
+        add_source(line.add("  from "), drive.source);
+        if (drive.kind == Kind::kUnusable)
+            add_reason(line.add("  (unusable: "), letter, drive).add(')');
+        line.add('\n');
+        shown = shown && host::write_stream(Stream::kOutput, line.text(), line.size());
+    }
+    return shown;
 }
 
 }  // namespace mklaunch

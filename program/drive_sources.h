@@ -17,7 +17,14 @@ namespace mklaunch {
 // cannot be mounted, several DOSBox builds' files mount drives, or no drive
 // is known; status is then the exit status. Each file read is added to
 // read.
+// For --mounts, where several builds' files mount drives, each one's
+// drives are shown under its name and file instead, and status is 0.
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read);
+
+// Shows the drive map on standard output, each line after indent: each
+// drive with its host folder and where it was named, an unusable one with
+// its folder as written and the reason. False when it cannot be written.
+bool show_drives(const DosboxDrives& drives, const char* indent);
 
 }  // namespace mklaunch
 

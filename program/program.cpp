@@ -109,31 +109,6 @@ bool is_batch_name(const char* output, Text& why) {
     return check_dos_name(text.data(), text.size(), why);
 }
 
-// Prints the drive map, each drive with its host folder and where it was
-// named, and an unusable one with its folder as written and the reason;
-// names with bytes a terminal would act on are shown escaped.
-int show_mounts(const DosboxDrives& drives) {
-    using Kind = DosboxDrives::Kind;
-    bool shown = true;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const DosboxDrives::Drive& drive = *drives.drive(letter);
-        if (drive.kind == Kind::kNone) continue;
-        Text line;
-        line.add(letter).add(": ");
-        if (drive.kind == Kind::kImage) {
-            line.add("(a disk image)");
-        } else {
-            line.add_path(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
-        }
-        add_source(line.add("  from "), drive.source);
-        if (drive.kind == Kind::kUnusable)
-            add_reason(line.add("  (unusable: "), letter, drive).add(')');
-        line.add('\n');
-        shown = shown && host::write_stream(Stream::kOutput, line.text(), line.size());
-    }
-    return shown ? 0 : not_shown();
-}
-
 // Warns where -o names a file that DOSBox cannot run: outside every
 // mounted folder, or a name that is no batch file's. A device is left be.
 void warn_of_the_output(const DosboxDrives& drives, const char* output) {
@@ -174,7 +149,9 @@ int run_program(int argc, char** argv) {
     static FilesRead files_read;
     int status = 0;
     if (!gather_drives(options, drives, status, files_read)) return status;
-    if (options.request == Options::Request::kMounts) return show_mounts(drives);
+    if (options.request == Options::Request::kMounts) {
+        return show_drives(drives, "") ? 0 : not_shown();
+    }
 
     // The run returns to the working directory as DOSBox shows it.
     Text problem;

@@ -810,7 +810,7 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          ""},
         {"Staging and its Flatpak, told apart",
          {{staging, mounting}, {flatpak, mounting}},
-         {"--mounts"},
+         {"X.ANS"},
          {},
          2,
          "",
@@ -818,6 +818,17 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
              " (DOSBox Staging, --dosbox=staging), " + flatpak +
              " (DOSBox Staging, --dosbox=staging-flatpak); choose one with its --dosbox, or with "
              "--conf FILE\nTry 'mklaunch --help' for more information.\n"},
+        {"--mounts showing each of several, by its build, its --dosbox and its file",
+         {{staging, mounting}, {flatpak, "[autoexec]\nmount d " + root_ + "\nmount e rel\n"}},
+         {"--mounts"},
+         {},
+         0,
+         "DOSBox Staging (--dosbox=staging), " + staging + ":\n  C: " + root_ + "  from " +
+             staging + ":2\nDOSBox Staging (--dosbox=staging-flatpak), " + flatpak +
+             ":\n  D: " + root_ + "  from " + flatpak + ":2\n  E: rel  from " + flatpak +
+             ":3  (unusable: a folder relative to wherever DOSBox starts, which the run cannot "
+             "know; name it with -m)\n",
+         ""},
         {"the build's own name",
          {{classic, mounting}, {staging, mounting}},
          {"--dosbox=0.74-3", "--mounts"},
@@ -834,7 +845,7 @@ TEST_F(HostProgram, FindsEachDosboxsOwnFile) {
          ""},
         {"two that mount",
          {{classic, mounting}, {staging, mounting}},
-         {"--mounts"},
+         {"X.ANS"},
          {},
          2,
          "",
