@@ -137,18 +137,42 @@ bool read_before(const Found* found, size_t count, const DosboxPlace& place) {
 }
 
 // Where the user's own drives cannot be used: with -m, the warning, and
-// true; else the problem said as a failure of status, and false.
-bool own_drives_unusable(OwnDrives need, const Text& problem, int status, int& status_out,
+// true; else the problem said as a failure of status failure, and false.
+bool own_drives_unusable(OwnDrives need, const Text& problem, int failure, int& status,
                          DosboxDrives& drives) {
     drives.clear();
     if (need == OwnDrives::kAdded) {
         say(Text().add("warning: ").add(problem.text()).add(kPassedOver));
         return true;
     }
-    status_out = status;
-    if (status == kUsageError) return usage_error(problem.text());
+    status = failure;
+    if (failure == kUsageError) return usage_error(problem.text());
     say(problem);
     return false;
+}
+
+// Whether the run looks at place: one of this system's, and wanted's
+// where that is given.
+bool is_considered(const DosboxPlace& place, const char* wanted) {
+    return place.system == host::system() && (wanted == nullptr || chooses(wanted, place));
+}
+
+// Reads the file found at here into into, setting here.exists where it is
+// there. False where it cannot be used, with problem and the status to
+// fail with in failure.
+bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
+    const DosboxPlace& place = *here.place;
+    const ConfigRead read =
+        read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
+    if (read == ConfigRead::kMissing) return true;
+    failure = kUsageError;
+    if (read == ConfigRead::kRefused) failure = kScriptNotWritten;
+    if (read == ConfigRead::kRefused || (std::strchr(place.path, '*') != nullptr &&
+                                         !same_in_every_version(place, here.path, into, problem))) {
+        return false;
+    }
+    here.exists = true;
+    return true;
 }
 
 // Reads the user's own file of each DOSBox (only wanted's, where given)
@@ -168,9 +192,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
     size_t mounting[kMaxPlaces] = {};
     size_t mountings = 0;
     for (const DosboxPlace& place : kDosboxPlaces) {
-        if (place.system != host::system() || (wanted != nullptr && !chooses(wanted, place))) {
-            continue;
-        }
+        if (!is_considered(place, wanted)) continue;
         Found& here = found[count];
         here.place = &place;
         // A build reads such a file only where its places before hold none.
@@ -179,17 +201,11 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         if (!resolve_place(place, here.path) || here.skipped) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
         if (mountings > 0) into.clear();
-        const ConfigRead read =
-            read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
-        if (read == ConfigRead::kMissing) continue;
-        if (read == ConfigRead::kRefused) {
-            return own_drives_unusable(need, problem, kScriptNotWritten, status, drives);
+        int failure = 0;
+        if (!read_place(here, into, problem, failure)) {
+            return own_drives_unusable(need, problem, failure, status, drives);
         }
-        if (std::strchr(place.path, '*') != nullptr &&
-            !same_in_every_version(place, here.path, into, problem)) {
-            return own_drives_unusable(need, problem, kUsageError, status, drives);
-        }
-        here.exists = true;
+        if (!here.exists) continue;
         read_files.add(here.path, FilesRead::Kind::kConfiguration);
         if (!into.empty()) mounting[mountings++] = count - 1;
     }
