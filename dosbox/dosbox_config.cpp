@@ -22,9 +22,14 @@ bool is_blank(char c) {
 void without_redirections(std::string_view line, Text& out) {
     bool quoted = false;
     for (size_t at = 0; at < line.size(); ++at) {
+        // The bytes up to the next that matters go in at once.
+        const size_t run = std::min(line.find_first_of(quoted ? "\"" : "\"<>|", at), line.size());
+        out.add(line.data() + at, run - at);
+        at = run;
+        if (at == line.size()) return;
         const char c = line[at];
         if (c == '"') quoted = !quoted;
-        if (quoted || (c != '>' && c != '<' && c != '|')) {
+        if (c == '"') {
             out.add(c);
             continue;
         }
@@ -421,6 +426,21 @@ bool follow_flow(const Text& command, Words& words, std::string_view line, Batch
     return false;
 }
 
+// Whether a line is surely one that neither mounts nor changes where the
+// run goes, told from its first word alone: the line holds no '%', which
+// could make any line a MOUNT, and its first word no quote or redirection,
+// so that it is the command as it stands, and a word of a usual length.
+bool is_left_be(std::string_view line, const DosboxRules& rules, const BatchFlow& flow) {
+    if (flow.label.size() != 0 || line.front() == ':' || line.find('%') != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view command = first_of(line, line.find(' '));
+    return !command.empty() && command.find_first_of("\"<>|") == std::string_view::npos &&
+           command.size() < kHostPathMax && !same_ignoring_case(command, "exit") &&
+           !same_ignoring_case(command, "goto") && !same_ignoring_case(command, "if") &&
+           !names_program(command, "mount", rules) && !names_program(command, "imgmount", rules);
+}
+
 // One line of the [autoexec] section. False, with the reason in problem,
 // for a MOUNT or IMGMOUNT line with a word too long to hold whole.
 bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& drives,
@@ -428,7 +448,7 @@ bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& 
                 Text& problem) {
     if (flow.ended) return true;
     if (line.front() == '@') line.remove_prefix(1);
-    if (line.empty()) return true;
+    if (line.empty() || is_left_be(line, rules, flow)) return true;
     Text command_line;
     without_redirections(line, command_line);
     Words words({command_line.text(), command_line.size()}, rules.quotes);
