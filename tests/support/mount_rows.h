@@ -48,6 +48,8 @@ inline const std::vector<MountRow>& mount_rows() {
          nullptr, "C=A D=S"},
         {"blanks around the line and CR LF", "[autoexec]\r\n   mount c  {A}  \r\n", "C=A"},
         {"a tab before the line", "[autoexec]\n\tmount c {A}\n", "C=A"},
+        {"a blank after '@', among lines that mount nothing",
+         "[autoexec]\necho mount d {B}\n@ mount c {A}\nmounted e {B}\n", "C=A"},
         {"tabs between the words", "[autoexec]\nmount\tc\t{A}\n", ""},
         {"a tab before the folder", "[autoexec]\nmount c\t{A}\n", ""},
         {"the program by its file name", "[autoexec]\nmount.com c {A}\n", "C=A"},
