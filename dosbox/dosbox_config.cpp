@@ -28,8 +28,8 @@ void without_redirections(std::string_view line, Text& out) {
         at = run;
         if (at == line.size()) return;
         const char c = line[at];
-        if (c == '"') quoted = !quoted;
         if (c == '"') {
+            quoted = !quoted;
             out.add(c);
             continue;
         }
