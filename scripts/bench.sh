@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Reports what the builds cost: the size of each DOS program, with
-# MKLAUNCH.COM by section, and the start-up cost of the host
-# program against /bin/true, run by run in turn.
+# Reports what the builds cost: the size of each program, with
+# MKLAUNCH.COM by section, and the time of the host program's common runs
+# beside /bin/true and beside the floor (a small C program that makes the
+# system calls a write over an old script cannot do without), each from a
+# lean spawner, interleaved round by round, as minimum and median. Where
+# Wine and the Windows build are there, mklaunch.exe beside an empty MinGW
+# program under one wineserver.
 # A report, not a test: nothing here passes or fails on a figure.
+#   ROUNDS=N   rounds of each comparison (default 2000; 300 under Wine)
 source "$(dirname "$0")/setup.sh"
 
-echo "== DOS programs (bytes)"
-for program in build/MKLAUNCH.COM build/tests/KORVID.COM build/tests/SIMDOS.COM; do
-    printf '%6d  %s\n' "$(stat -c %s "$program")" "$program"
-done
+rounds=${ROUNDS:-2000}
+program=$PWD/build/mklaunch
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cc -O2 -o "$scratch/spawn" scripts/bench/spawn.c
+cc -O2 -o "$scratch/floor" scripts/bench/floor.c
+spawn=$scratch/spawn
 
-echo "== MKLAUNCH.COM by kind (bytes, from build/MKLAUNCH.map; .bss is not in the file)"
+echo "== sizes (bytes)"
+for file in build/MKLAUNCH.COM build/tests/KORVID.COM build/tests/SIMDOS.COM build/mklaunch \
+    build/mklaunch.exe; do
+    [[ -f $file ]] && printf '%8d  %s\n' "$(stat -c %s "$file")" "$file"
+done
+echo "== MKLAUNCH.COM by kind (from build/MKLAUNCH.map; .bss is not in the file)"
 # The image is one section; its input sections say what each piece is. A
 # long name puts the address and size on the next line.
 awk 'function hex(text,    value, i) {
@@ -24,30 +37,64 @@ awk 'function hex(text,    value, i) {
          if (NF < 3) { getline; size = $2 } else { size = $3 }
          total[kind] += hex(size)
      }
-     END { for (kind in total) printf "%6d  .%s\n", total[kind], kind }' build/MKLAUNCH.map | sort -k2
+     END { for (kind in total) printf "%8d  .%s\n", total[kind], kind }' build/MKLAUNCH.map |
+    sort -k2
 
-pairs=${PAIRS:-1000}
-echo "== host start-up: $pairs runs of build/mklaunch, each paired with one of /bin/true"
-echo "   (the drive read from a DOSBox configuration, as a user's run reads it)"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-program=$PWD/build/mklaunch
-mkdir "$scratch/ART"
-printf '[sdl]\nfullscreen=false\n[autoexec]\nmount c %s\n' "$scratch" > "$scratch/dosbox.conf"
-cd "$scratch"
-# Microseconds from $EPOCHREALTIME ("seconds.micros").
-micros() { local t=${1/./}; echo $((10#$t)); }
-true_total=0
-program_total=0
-for ((i = 0; i < pairs; i++)); do
-    t0=$EPOCHREALTIME
-    /bin/true
-    t1=$EPOCHREALTIME
-    "$program" --conf dosbox.conf 'C:\ART\LOGO.ANS'
-    t2=$EPOCHREALTIME
-    true_total=$((true_total + $(micros "$t1") - $(micros "$t0")))
-    program_total=$((program_total + $(micros "$t2") - $(micros "$t1")))
-done
-awk -v t="$true_total" -v p="$program_total" -v n="$pairs" 'BEGIN {
-    printf "/bin/true %.0f us, mklaunch %.0f us a run: %.2f times /bin/true\n", t / n, p / n, p / t
-}'
+# A mounted folder C: with the working folder MENU (an old script in it)
+# and ART; the user's own configuration in a home of its own; a 2-line
+# configuration and a 25,000-line one; a mount whose root holds 100,000
+# files.
+dos=$scratch/dos
+mkdir -p "$dos/MENU" "$dos/ART" "$scratch/home/.dosbox" "$scratch/wide/MENU" "$scratch/wide/ART"
+printf '[autoexec]\nmount c %s\n' "$dos" > "$scratch/short.conf"
+cp "$scratch/short.conf" "$scratch/home/.dosbox/dosbox-0.74-3.conf"
+{
+    printf '[sdl]\nfullscreen=false\n[autoexec]\nmount c %s\n' "$dos"
+    for ((i = 0; i < 25000; i++)); do echo "echo line $i of the menu"; done
+} > "$scratch/long.conf"
+printf '[autoexec]\nmount c %s\n' "$scratch/wide" > "$scratch/wide.conf"
+(cd "$scratch/wide" && seq -f 'F%06g.TXT' 100000 | xargs touch)
+export HOME=$scratch/home
+target='C:\ART\LOGO.ANS'
+(cd "$dos/MENU" && "$program" "$target" && cd "$scratch/wide/MENU" &&
+    "$program" --conf "$scratch/wide.conf" "$target")
+
+echo "== host runs: $rounds rounds, each command once a round, in turn"
+"$spawn" "$rounds" \
+    /bin/true "$dos/MENU" /bin/true -- \
+    "floor (C, the write's calls)" "$dos/MENU" "$scratch/floor" "$scratch/short.conf" "$dos" \
+    "$dos/ART" -- \
+    "write over an old script" "$dos/MENU" "$program" --conf "$scratch/short.conf" "$target" -- \
+    "the user's own configuration" "$dos/MENU" "$program" "$target" -- \
+    "-o -" "$dos/MENU" "$program" --conf "$scratch/short.conf" -o - "$target" -- \
+    "--version" "$dos/MENU" "$program" --version
+echo "== a configuration of 2 lines and of 25,000 (-o -)"
+"$spawn" "$rounds" \
+    "2 lines" "$dos/MENU" "$program" --conf "$scratch/short.conf" -o - "$target" -- \
+    "25,000 lines" "$dos/MENU" "$program" --conf "$scratch/long.conf" -o - "$target"
+echo "== a write where the mount's root holds 3 names, and 100,000"
+"$spawn" $((rounds / 10)) \
+    "3 names" "$dos/MENU" "$program" --conf "$scratch/short.conf" "$target" -- \
+    "100,000 names" "$scratch/wide/MENU" "$program" --conf "$scratch/wide.conf" "$target"
+
+wine=$(command -v wine || true)
+mingw=$(command -v x86_64-w64-mingw32-gcc || true)
+if [[ -n $wine && -n $mingw && -f build/mklaunch.exe ]]; then
+    wine_rounds=${ROUNDS:-300}
+    echo "== Windows, under one wineserver: $wine_rounds rounds"
+    export MKLAUNCH_WINE_PREFIX=$scratch/wine WINEPREFIX=$scratch/wine WINEDEBUG=-all
+    export TMPDIR=$WINEPREFIX/tmp
+    unset DISPLAY WAYLAND_DISPLAY
+    tests/support/wine.sh start
+    printf 'int main(void) { return 0; }\n' > "$scratch/empty.c"
+    "$mingw" -O2 -o "$scratch/empty.exe" "$scratch/empty.c"
+    windows_dos="C:Z:${dos//\//\\}"
+    exe=$PWD/build/mklaunch.exe
+    (cd "$dos/MENU" && "$wine" "$exe" -m "$windows_dos" "$target") > /dev/null 2>&1
+    "$spawn" "$wine_rounds" \
+        "empty MinGW program" "$dos/MENU" "$wine" "$scratch/empty.exe" -- \
+        "mklaunch.exe --version" "$dos/MENU" "$wine" "$exe" --version -- \
+        "mklaunch.exe, a write" "$dos/MENU" "$wine" "$exe" -m "$windows_dos" \
+        "$target"
+    tests/support/wine.sh stop
+fi

@@ -1,0 +1,74 @@
+/* The floor under a host run that writes over an old script: the system
+ * calls such a run cannot do without, made by the smallest C program, for
+ * the benchmark to set the run beside.
+ *
+ *   floor CONFIG MOUNT TARGET_FOLDER
+ *
+ * Run in the working folder below MOUNT that holds PROCESS.BAT: it reads
+ * CONFIG, resolves MOUNT, lists MOUNT, TARGET_FOLDER and the working
+ * folder once each, and puts a new PROCESS.BAT in place of the old one
+ * through a file with no name until it is whole, as the run does. */
+#define _GNU_SOURCE
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+static const char kScript[] =
+    "echo off\r\ncls\r\nC:\r\ncd \\ART\r\nkorvid LOGO.ANS\r\nC:\r\ncd \\MENU\r\n";
+
+static void list(const char* folder) {
+    DIR* dir = opendir(folder);
+    if (dir == NULL) exit(1);
+    while (readdir(dir) != NULL) {
+    }
+    closedir(dir);
+}
+
+static void on_signal(int signal_number) {
+    (void)signal_number;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 4) return 2;
+    static char text[1 << 20];
+    const int config = open(argv[1], O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (config < 0 || fstat(config, &status) != 0) return 1;
+    while (read(config, text, sizeof text) > 0) {
+    }
+    close(config);
+    char resolved[PATH_MAX];
+    if (realpath(argv[2], resolved) == NULL || stat(".", &status) != 0) return 1;
+    list(argv[2]);
+    list(argv[3]);
+    list(".");
+    const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat old;
+    if (folder < 0 || fstatat(folder, "PROCESS.BAT", &old, AT_SYMLINK_NOFOLLOW) != 0) return 1;
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    for (size_t i = 0; i < sizeof signals / sizeof signals[0]; ++i) signal(signals[i], on_signal);
+    const int file = openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    char attributes[256];
+    if (file < 0 || llistxattr("PROCESS.BAT", attributes, sizeof attributes) < 0 ||
+        fchmod(file, old.st_mode & 07777) != 0 ||
+        write(file, kScript, sizeof kScript - 1) != (ssize_t)(sizeof kScript - 1)) {
+        return 1;
+    }
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", file);
+    if (linkat(AT_FDCWD, link, folder, ".floor-new", AT_SYMLINK_FOLLOW) != 0) return 1;
+    close(file);
+    if (renameat2(folder, ".floor-new", folder, "PROCESS.BAT", RENAME_EXCHANGE) != 0 ||
+        unlinkat(folder, ".floor-new", 0) != 0) {
+        return 1;
+    }
+    close(folder);
+    return 0;
+}

@@ -1,0 +1,100 @@
+/* Runs commands in turn, round after round, and prints each one's minimum
+ * and median wall time, and each against the first: a lean spawner, so
+ * that the figures are the programs' own and not a shell's.
+ *
+ *   spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- NAME DIR PROGRAM [ARG]...]...
+ *
+ * Each command runs in DIR, its standard output and error on /dev/null. */
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+enum { kMaxCommands = 16 };
+
+struct Command {
+    const char* name;
+    const char* dir;
+    char** argv;
+    double* times;
+};
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
+}
+
+static int by_value(const void* a, const void* b) {
+    const double x = *(const double*)a;
+    const double y = *(const double*)b;
+    return (x > y) - (x < y);
+}
+
+/* One run of command, in microseconds; negative where it failed. */
+static double run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
+    if (chdir(command->dir) != 0) return -1;
+    pid_t pid = 0;
+    const double start = now();
+    if (posix_spawn(&pid, command->argv[0], actions, NULL, command->argv, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    const double took = now() - start;
+    return WIFEXITED(status) ? took : -1;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        fprintf(stderr, "usage: spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- ...]...\n");
+        return 2;
+    }
+    const int rounds = atoi(argv[1]);
+    struct Command commands[kMaxCommands];
+    int count = 0;
+    for (int i = 2; i < argc && count < kMaxCommands;) {
+        struct Command* command = &commands[count++];
+        command->name = argv[i];
+        command->dir = argv[i + 1];
+        command->argv = &argv[i + 2];
+        int end = i + 2;
+        while (end < argc && strcmp(argv[end], "--") != 0) ++end;
+        argv[end < argc ? end : argc] = NULL;
+        command->times = calloc((size_t)rounds, sizeof(double));
+        if (command->times == NULL) return 1;
+        i = end + 1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (int round = 0; round < rounds; ++round) {
+        for (int c = 0; c < count; ++c) {
+            const double took = run(&commands[c], &actions);
+            if (took < 0) {
+                fprintf(stderr, "spawn: %s failed\n", commands[c].name);
+                return 1;
+            }
+            commands[c].times[round] = took;
+        }
+    }
+    double first_min = 0;
+    double first_median = 0;
+    for (int c = 0; c < count; ++c) {
+        qsort(commands[c].times, (size_t)rounds, sizeof(double), by_value);
+        const double min = commands[c].times[0];
+        const double median = commands[c].times[rounds / 2];
+        if (c == 0) {
+            first_min = min;
+            first_median = median;
+        }
+        printf("%-34s min %8.1f us  median %8.1f us  (%.2fx, %.2fx %s)\n", commands[c].name, min,
+               median, min / first_min, median / first_median, commands[0].name);
+    }
+    return 0;
+}
