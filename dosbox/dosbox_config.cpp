@@ -435,10 +435,17 @@ bool is_left_be(std::string_view line, const DosboxRules& rules, const BatchFlow
         return false;
     }
     const std::string_view command = first_of(line, line.find(' '));
-    return !command.empty() && command.find_first_of("\"<>|") == std::string_view::npos &&
-           command.size() < kHostPathMax && !same_ignoring_case(command, "exit") &&
-           !same_ignoring_case(command, "goto") && !same_ignoring_case(command, "if") &&
-           !names_program(command, "mount", rules) && !names_program(command, "imgmount", rules);
+    if (command.empty() || command.find_first_of("\"<>|") != std::string_view::npos ||
+        command.size() >= kHostPathMax) {
+        return false;
+    }
+    // Each command that matters ends so: exiT, gotO, iF, mounT, imgmounT,
+    // mount.coM.
+    const char last = ascii_upper(command.back());
+    if (last != 'T' && last != 'O' && last != 'F' && last != 'M') return true;
+    return !same_ignoring_case(command, "exit") && !same_ignoring_case(command, "goto") &&
+           !same_ignoring_case(command, "if") && !names_program(command, "mount", rules) &&
+           !names_program(command, "imgmount", rules);
 }
 
 // One line of the [autoexec] section. False, with the reason in problem,
@@ -487,11 +494,16 @@ bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& 
     return false;
 }
 
+bool is_trimmed(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f';
+}
+
 std::string_view trimmed(std::string_view line) {
-    constexpr std::string_view kBlanks = " \t\r\f";
-    const size_t first = line.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return first_of(after(line, first), line.find_last_not_of(kBlanks) - first + 1);
+    size_t first = 0;
+    size_t end = line.size();
+    while (first < end && is_trimmed(line[first])) ++first;
+    while (end > first && is_trimmed(line[end - 1])) --end;
+    return {line.data() + first, end - first};
 }
 
 // Whether the build has a section of name.
@@ -502,49 +514,74 @@ bool has_section(const DosboxRules& rules, std::string_view name) {
     return false;
 }
 
-}  // namespace
+// Reads a configuration line by line, as its lines come, keeping what the
+// lines before have set: the section, and where DOSBox's run of the
+// [autoexec] lines has got to.
+class ConfigReader {
+public:
+    ConfigReader(const char* file, DosboxDrives& drives, Text& problem, const Warnings& warnings,
+                 Dosbox dosbox)
+        : rules_(rules_of(dosbox)),
+          source_{file, 0},
+          drives_(drives),
+          problem_(problem),
+          warnings_(warnings) {}
 
-bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
-                         Text& problem, const Warnings& warnings, Dosbox dosbox) {
-    const DosboxRules& rules = rules_of(dosbox);
-    MountSource source{file, 0};
-    bool in_autoexec = false;
-    BatchFlow flow;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = trimmed(first_of(text, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++source.line;
+    // One line, without its '\n'. False, with the reason in problem, where
+    // it cannot be applied.
+    bool read(std::string_view raw) {
+        const std::string_view line = trimmed(raw);
+        ++source_.line;
         // DOSBox skips comments, and a '[' starts the next section: a
         // header needs its ']'. A byte order mark before a header makes it
         // no header, so that its section's lines go with the one before.
         if (line.empty() || line.front() == '#' ||
-            (line.front() == '%' && rules.percent_starts_a_comment)) {
-            continue;
+            (line.front() == '%' && rules_.percent_starts_a_comment)) {
+            return true;
         }
-        const size_t close = line.find(']');
-        if (line.front() == '[' && close != std::string_view::npos) {
+        const size_t close = line.front() == '[' ? line.find(']') : std::string_view::npos;
+        if (close != std::string_view::npos) {
             const std::string_view name = first_of(after(line, 1), close - 1);
-            if (rules.unknown_section == UnknownSection::kEndsTheSection ||
-                has_section(rules, name)) {
-                in_autoexec = same_ignoring_case(name, "autoexec");
+            if (rules_.unknown_section == UnknownSection::kEndsTheSection ||
+                has_section(rules_, name)) {
+                in_autoexec_ = same_ignoring_case(name, "autoexec");
             }
-            continue;
+            return true;
         }
         const std::string_view after_mark = after(line, 3);
         if (first_of(line, 3) == "\xEF\xBB\xBF" &&
             same_ignoring_case(first_of(after_mark, 10), "[autoexec]")) {
             Text warning;
-            add_source(warning.add("warning: "), source);
+            add_source(warning.add("warning: "), source_);
             warning.add(": a byte order mark (BOM) before [autoexec] hides the section from ");
             warning.add("DOSBox, which mounts none of its drives; save the file without one");
-            warnings.add(warning);
-            in_autoexec = false;
-            continue;
+            warnings_.add(warning);
+            in_autoexec_ = false;
+            return true;
         }
-        if (in_autoexec && !apply_line(line, source, drives, warnings, rules, flow, problem)) {
-            return false;
-        }
+        return !in_autoexec_ ||
+               apply_line(line, source_, drives_, warnings_, rules_, flow_, problem_);
+    }
+
+private:
+    const DosboxRules& rules_;
+    MountSource source_;
+    DosboxDrives& drives_;
+    Text& problem_;
+    const Warnings& warnings_;
+    bool in_autoexec_ = false;
+    BatchFlow flow_;
+};
+
+}  // namespace
+
+bool apply_dosbox_config(std::string_view text, const char* file, DosboxDrives& drives,
+                         Text& problem, const Warnings& warnings, Dosbox dosbox) {
+    ConfigReader reader(file, drives, problem, warnings, dosbox);
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (!reader.read(first_of(text, end))) return false;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return true;
 }
@@ -569,19 +606,73 @@ const char* kind_name(FileKind kind) {
     }
 }
 
+// The pieces of a file as they are read, taken apart into lines for a
+// reader: a line cut by the end of a piece waits, in a buffer of its own,
+// for the rest of it.
+class Pieces {
+public:
+    Pieces(ConfigReader& reader, const char* buffer) : reader_(reader), buffer_(buffer) {}
+
+    // Takes the count bytes the buffer holds; false to stop reading.
+    bool take(size_t count) {
+        size_ += count;
+        if (size_ > kConfigSizeLimit) {
+            too_large_ = true;
+            return false;
+        }
+        std::string_view text(buffer_, count);
+        for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+            const std::string_view line = first_of(text, end);
+            text.remove_prefix(end + 1);
+            if (!read(line)) return false;
+        }
+        cut_.add(text);
+        return true;
+    }
+
+    // The line after the last '\n', where there is one.
+    bool finish() { return cut_.size() == 0 || read({}); }
+
+    [[nodiscard]] bool refused() const { return refused_; }
+    [[nodiscard]] bool too_large() const { return too_large_; }
+
+private:
+    bool read(std::string_view line) {
+        if (cut_.size() == 0) {
+            refused_ = !reader_.read(line);
+            return !refused_;
+        }
+        cut_.add(line);
+        refused_ = !reader_.read({cut_.text(), cut_.size()});
+        cut_.clear();
+        return !refused_;
+    }
+
+    ConfigReader& reader_;
+    const char* buffer_;
+    Text cut_;  // the start of a line the pieces so far left unended
+    size_t size_ = 0;
+    bool refused_ = false;  // a line could not be applied
+    bool too_large_ = false;
+};
+
 }  // namespace
 
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
                               const Warnings& warnings, Dosbox dosbox) {
-    // One byte more tells a file of exactly the limit from a longer one.
-    static char text[kConfigSizeLimit + 1];
+    // Read in pieces that stay in the cache, whatever the file's size.
+    static char piece[65536];
     static HostPath path;
-    size_t size = 0;
     FileKind kind = FileKind::kRegular;
     int error = 0;
+    ConfigReader reader(file, drives, problem, warnings, dosbox);
+    Pieces pieces(reader, piece);
     const bool named = host::absolute_path(file, true, path, error);
     if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
-    if (!named || !host::read_file(path, text, sizeof text, size, kind, error)) {
+    const auto take = [](void* context, size_t count) {
+        return static_cast<Pieces*>(context)->take(count);
+    };
+    if (!named || !host::read_file(path, piece, sizeof piece, take, &pieces, kind, error)) {
         problem.clear().add("cannot read ").add_path(file).add(": ");
         if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
             problem.add_error(error);
@@ -590,15 +681,12 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
         }
         return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
     }
-    if (size > kConfigSizeLimit) {
+    if (pieces.too_large()) {
         problem.clear().add("cannot read ").add_path(file);
         problem.add(": larger than a DOSBox configuration");
         return ConfigRead::kRefused;
     }
-    return apply_dosbox_config(std::string_view(text, size), file, drives, problem, warnings,
-                               dosbox)
-               ? ConfigRead::kApplied
-               : ConfigRead::kRefused;
+    return !pieces.refused() && pieces.finish() ? ConfigRead::kApplied : ConfigRead::kRefused;
 }
 
 }  // namespace mklaunch

@@ -160,13 +160,16 @@ bool program_identity(FileIdentity& identity);
 bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
                  int& error);
 
-// Reads the regular file path into buffer, at most capacity bytes; size is
-// what it holds, capacity when there is more. False with kind set when it
-// is no regular file (kMissing when it is not there), else with error set.
-// The system's empty device (/dev/null, NUL) reads as an empty file. It is
-// never waited on: a FIFO is refused, not opened.
-bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
-               int& error);
+// Reads the regular file at path piece by piece into buffer, capacity
+// bytes at most each time: after each read, take(context, size) is given
+// the size bytes buffer then holds, and the reading stops where it
+// returns false (the call still succeeds). A read may give fewer bytes
+// than there are. False with kind set when it is no regular file (kMissing
+// when it is not there), else with error set. The system's empty device
+// (/dev/null, NUL) reads as an empty file. It is never waited on: a FIFO
+// is refused, not opened.
+bool read_file(const char* path, char* buffer, size_t capacity,
+               bool (*take)(void* context, size_t size), void* context, FileKind& kind, int& error);
 
 // One of the user's folders for programs' own files; null when the system
 // has none, or none that is absolute.

@@ -641,6 +641,28 @@ TEST_F(HostProgram, WarnsOfWhatDosboxWillNotFind) {
 
 // The drives come from DOSBox's configuration when no -m or --conf is
 // given: the user's own file, and no dosbox.conf where the run is.
+// A configuration far longer than the system hands over at a time is read
+// whole, each line as it stands, wherever the reads cut it: thousands of
+// mounts of one letter and a comment longer than a read, then D:.
+TEST_F(HostProgram, ReadsALongConfigurationLineByLine) {
+    std::string text = "[autoexec]\n";
+    size_t lines = 1;
+    for (int i = 0; i < 4000; ++i) {
+        text += "mount -u c\nmount c " + root_ + "/ART\n" +
+                std::string(static_cast<size_t>(i % 97), '#') + "\n";
+        lines += 3;
+    }
+    text += "# " + std::string(200'000, 'x') + "\nmount d " + root_ + "\n";
+    const std::string long_conf = scratch_.path() + "/long.conf";
+    write_file(long_conf, text);
+    const ProgramResult result = run_mklaunch({"--conf", long_conf, "--mounts"}, work_);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "C: " + root_ + "/ART  from " + long_conf + ":" +
+                              std::to_string(lines - 1) + "\nD: " + root_ + "  from " + long_conf +
+                              ":" + std::to_string(lines + 2) + "\n");
+}
+
 TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
     write_file(home_ + "/.dosbox/dosbox-0.74-3.conf",
                "[sdl]\nfullscreen=false\n[autoexec]\n# the collection\nmount c ~/../DOS\n");

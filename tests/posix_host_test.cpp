@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "tests/support/read_pieces.h"
 #include "tests/support/scratch.h"
 
 namespace mklaunch {
@@ -19,37 +20,39 @@ TEST(PosixHost, ReadsOnlyRegularFilesAndNeverWaits) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string file = scratch.path() + "/my.conf";
     testing::write_file(file, "[autoexec]\n");
-    char buffer[64];
     struct Case {
         std::string path;
         bool read;
         FileKind kind;
-        size_t size;
+        std::string text;
     };
     const Case cases[] = {
-        {file, true, FileKind::kRegular, 11},
-        {"/dev/null", true, FileKind::kRegular, 0},  // an empty file
-        {fifo, false, FileKind::kFifo, 0},
-        {scratch.path(), false, FileKind::kFolder, 0},
-        {scratch.path() + "/none", false, FileKind::kMissing, 0},
+        {file, true, FileKind::kRegular, "[autoexec]\n"},
+        {"/dev/null", true, FileKind::kRegular, ""},  // an empty file
+        {fifo, false, FileKind::kFifo, ""},
+        {scratch.path(), false, FileKind::kFolder, ""},
+        {scratch.path() + "/none", false, FileKind::kMissing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        size_t size = 99;
-        FileKind kind = FileKind::kLink;
-        int error = 0;
-        EXPECT_EQ(host::read_file(c.path.c_str(), buffer, sizeof buffer, size, kind, error),
-                  c.read);
-        EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(size, c.size);
+        const testing::PiecesRead got = testing::read_in_pieces(c.path.c_str(), 64);
+        EXPECT_EQ(got.read, c.read);
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.text, c.text);
     }
-    // More than fits fills the buffer: the caller tells it by the size.
-    testing::write_file(file, std::string(100, '#'));
-    size_t size = 0;
-    FileKind kind = FileKind::kMissing;
-    int error = 0;
-    EXPECT_TRUE(host::read_file(file.c_str(), buffer, sizeof buffer, size, kind, error));
-    EXPECT_EQ(size, sizeof buffer);
+    // More than the buffer holds comes in pieces that fit it, whole; the
+    // reading stops where the caller says.
+    std::string long_text;
+    for (int i = 0; i < 100; ++i) long_text += "mount c /dos/" + std::to_string(i) + "\n";
+    testing::write_file(file, long_text);
+    testing::PiecesRead got = testing::read_in_pieces(file.c_str(), 64);
+    EXPECT_TRUE(got.read);
+    EXPECT_EQ(got.text, long_text);
+    EXPECT_LE(got.largest, 64U);
+    got = testing::read_in_pieces(file.c_str(), 64, 2);
+    EXPECT_TRUE(got.read);
+    EXPECT_EQ(got.pieces, 2U);
+    EXPECT_EQ(got.text, long_text.substr(0, got.text.size()));
 }
 
 TEST(PosixHost, TellsKindsAndResolvesLinks) {

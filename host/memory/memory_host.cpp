@@ -348,19 +348,26 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
     return true;
 }
 
-bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
+bool read_file(const char* path, char* buffer, size_t capacity,
+               bool (*take)(void* context, size_t size), void* context, FileKind& kind,
                int& error) {
-    size = 0;
     std::string resolved;
     if (!resolve(path, true, resolved, error)) {
         kind = error == kNoEntry ? FileKind::kMissing : FileKind::kRegular;
         return false;
     }
-    const Node& node = find_node(resolved)->second;
-    kind = node.kind;
-    if (node.kind != FileKind::kRegular) return false;
-    size = std::min(capacity, node.text.size());
-    std::memcpy(buffer, node.text.data(), size);
+    const std::string text = find_node(resolved)->second.text;
+    kind = find_node(resolved)->second.kind;
+    if (kind != FileKind::kRegular) return false;
+    // Short reads of every length from 1 to 13 bytes, as a system may give
+    // them, so that the reader's joining of pieces is always at work.
+    size_t at = 0;
+    for (size_t turn = 0; at < text.size(); ++turn) {
+        const size_t piece = std::min({turn % 13 + 1, capacity, text.size() - at});
+        std::memcpy(buffer, text.data() + at, piece);
+        at += piece;
+        if (!take(context, piece)) break;
+    }
     return true;
 }
 

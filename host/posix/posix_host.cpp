@@ -180,9 +180,9 @@ bool is_dev_null(const struct stat& status) {
 
 }  // namespace
 
-bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
+bool read_file(const char* path, char* buffer, size_t capacity,
+               bool (*take)(void* context, size_t size), void* context, FileKind& kind,
                int& error) {
-    size = 0;
     kind = FileKind::kRegular;
     // Opened without blocking, so that a FIFO with no writer is refused
     // rather than waited on.
@@ -202,10 +202,9 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
         return false;
     }
     ssize_t got = 0;
-    while (size < capacity && (got = read(fd, buffer + size, capacity - size)) != 0) {
+    while ((got = read(fd, buffer, capacity)) != 0) {
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        size += static_cast<size_t>(got);
+        if (got < 0 || !take(context, static_cast<size_t>(got))) break;
     }
     error = got < 0 ? errno : 0;
     close(fd);

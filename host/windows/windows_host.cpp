@@ -375,9 +375,9 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
     return error == 0;
 }
 
-bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, FileKind& kind,
+bool read_file(const char* path, char* buffer, size_t capacity,
+               bool (*take)(void* context, size_t size), void* context, FileKind& kind,
                int& error) {
-    size = 0;
     kind = FileKind::kRegular;
     if (std::strcmp(path, "//./NUL") == 0) return true;  // an empty file
     static WidePath wide;
@@ -401,15 +401,14 @@ bool read_file(const char* path, char* buffer, size_t capacity, size_t& size, Fi
         return false;
     }
     error = 0;
-    while (size < capacity) {
+    for (;;) {
         DWORD got = 0;
-        const auto asked = static_cast<DWORD>(capacity - size < 65536 ? capacity - size : 65536);
-        if (ReadFile(file, buffer + size, asked, &got, nullptr) == 0) {
+        const auto asked = static_cast<DWORD>(capacity < 65536 ? capacity : 65536);
+        if (ReadFile(file, buffer, asked, &got, nullptr) == 0) {
             failed(error);
             break;
         }
-        if (got == 0) break;
-        size += got;
+        if (got == 0 || !take(context, got)) break;
     }
     CloseHandle(file);
     return error == 0;

@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "host/windows/wide.h"
+#include "tests/support/read_pieces.h"
 
 namespace mklaunch {
 namespace {
@@ -133,13 +134,13 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
         &names, error));
     EXPECT_EQ(names, "Art;");
 
-    char text[8];
-    size_t size = 0;
-    EXPECT_TRUE(
-        host::read_file((base_ + "/ART/LOGO.ANS").c_str(), text, sizeof text, size, kind, error));
-    EXPECT_EQ(std::string(text, size), "art");
-    EXPECT_FALSE(host::read_file((base_ + "/ART").c_str(), text, sizeof text, size, kind, error));
-    EXPECT_EQ(kind, FileKind::kFolder);
+    const testing::PiecesRead logo = testing::read_in_pieces((base_ + "/ART/LOGO.ANS").c_str(), 2);
+    EXPECT_TRUE(logo.read);
+    EXPECT_EQ(logo.text, "art");
+    EXPECT_EQ(logo.largest, 2U);
+    const testing::PiecesRead folder = testing::read_in_pieces((base_ + "/ART").c_str(), 8);
+    EXPECT_FALSE(folder.read);
+    EXPECT_EQ(folder.kind, FileKind::kFolder);
 }
 
 // NUL is a device wherever it is named, and reads as an empty file.
@@ -149,11 +150,9 @@ TEST(WindowsHost, TakesNulForTheDevice) {
     ASSERT_TRUE(host::absolute_path("NUL", false, absolute, error));
     EXPECT_EQ(std::string(absolute), "//./NUL");
     EXPECT_EQ(host::kind_of(absolute, true), FileKind::kDevice);
-    char text[8];
-    size_t size = 1;
-    FileKind kind = FileKind::kMissing;
-    EXPECT_TRUE(host::read_file(absolute, text, sizeof text, size, kind, error));
-    EXPECT_EQ(size, 0U);
+    const testing::PiecesRead nul = testing::read_in_pieces(absolute, 8);
+    EXPECT_TRUE(nul.read);
+    EXPECT_EQ(nul.text, "");
 }
 
 }  // namespace
