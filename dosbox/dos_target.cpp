@@ -162,7 +162,7 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
                     std::string_view dir, std::string_view name, Text& problem, Text& warning) {
     if (drive.kind != DosboxDrives::Kind::kFolder) return true;
     if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
-    static HostPath folder;  // the host folder reached so far
+    HostPath folder;  // the host folder reached so far
     copy_path(folder, drive.folder);
     const size_t root = std::strlen(folder);
     Text dos;  // the same in DOS
@@ -235,11 +235,11 @@ bool held_below_a_root(const DosboxDrives& drives, const char* host_path) {
 bool exists_in_dos(const DosboxDrives& drives, const char* path, size_t length = kHostPathMax) {
     const DosboxDrives::Drive* drive = drives.drive(path[0]);
     if (drive == nullptr || drive->kind != DosboxDrives::Kind::kFolder) return false;
-    static HostPath names;
+    HostPath names;
     if (!copy_path(names, path + 2)) return false;
     if (length - 2 < std::strlen(names)) names[length - 2] = '\0';
     std::replace(names, names + std::strlen(names), '\\', '/');
-    static HostPath host_path;
+    HostPath host_path;
     copy_path(host_path, drive->folder);
     return append_names(host_path, names) && host::kind_of(host_path, true) != FileKind::kMissing;
 }
@@ -252,7 +252,7 @@ bool exists_in_dos(const DosboxDrives& drives, const char* path, size_t length =
 // folder exists at its root, where no drive has that root as its folder.
 bool is_host_path(const DosboxDrives& drives, const char* path) {
     const size_t root = host::root_length(path);
-    static HostPath absolute;
+    HostPath absolute;
     int error = 0;
     if (root == 0 || !host::absolute_path(path, false, absolute, error)) return false;
     const bool has_drive = is_drive_letter(path[0]) && path[1] == ':';
@@ -288,7 +288,7 @@ bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlac
 }  // namespace
 
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem) {
-    static HostPath found;
+    HostPath found;
     if (!locate_as_dosbox_does(
             drives, ".", here, found, problem, "the working folder ",
             ", so the script could not come back to it; run mklaunch in a folder DOSBox mounts, "
@@ -306,7 +306,7 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
         return false;
     }
     // DOSBox would open another folder for a name that differs only in case.
-    static HostPath folder;
+    HostPath folder;
     copy_path(folder, drives.drive(here.drive)->folder);
     return each_name(here.path, [&](std::string_view name) {
         bool entered = false;
@@ -317,8 +317,8 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
 }
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, Text& problem) {
-    static DosPlace place;
-    static HostPath found;
+    DosPlace place;
+    HostPath found;
     if (!locate_as_dosbox_does(drives, file, place, found, problem)) return false;
     if (host::kind_of(found, true) == FileKind::kFolder) {
         problem.clear().add_path(file).add(" is a folder; -f names a file");

@@ -247,8 +247,8 @@ bool find_folder_in_any_case(const char* dir, Text& found) {
     Text expanded;
     const char* why = nullptr;
     const char* folder = expand_home(dir, expanded, why);
-    static HostPath absolute;
-    static HostPath walked;
+    HostPath absolute;
+    HostPath walked;
     int error = 0;
     if (folder == nullptr || host::kind_of(folder, true) != FileKind::kMissing ||
         !host::absolute_path(folder, false, absolute, error)) {
@@ -662,7 +662,7 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
                               const Warnings& warnings, Dosbox dosbox) {
     // Read in pieces that stay in the cache, whatever the file's size.
     static char piece[65536];
-    static HostPath path;
+    HostPath path;
     FileKind kind = FileKind::kRegular;
     int error = 0;
     ConfigReader reader(file, drives, problem, warnings, dosbox);

@@ -27,7 +27,7 @@ namespace {
 // The physical form of folder, a typed host path, into out; null when it
 // is one, else the reason it cannot be mounted.
 const char* resolve_folder(const char* folder, HostPath& out) {
-    static HostPath absolute;
+    HostPath absolute;
     int error = 0;
     FileKind kind = FileKind::kMissing;
     if (!host::absolute_path(folder, false, absolute, error)) {

@@ -16,8 +16,13 @@ namespace mklaunch {
 // A place in DOS: a drive and the names below its root, '\' separated and
 // without a leading '\' ("MENU\SUB", empty at the root).
 struct DosPlace {
+    // Not zero-filled, which would touch every page of it: only what has
+    // been written is read.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    DosPlace() { path[0] = '\0'; }  // cppcheck-suppress uninitMemberVar
+
     char drive = '\0';
-    char path[kHostPathMax] = {};
+    char path[kHostPathMax];
 };
 
 // Where a drive was named: a line of a DOSBox configuration file, or -m.
@@ -38,24 +43,26 @@ public:
         kUnusable,  // named by a line the run cannot follow; reason says why
     };
 
+    // The small fields come first, and the folders after them, so that a
+    // mounted drive touches as few pages as its folders' lengths allow.
     struct Drive {
         Kind kind = Kind::kNone;
-        // A mounted folder: its physical form, and its length (folder_length).
-        char folder[kHostPathMax] = {};
-        size_t length = 0;
-        // The folder as it was written: for a mounted one, made absolute
-        // with its links kept, and its length; for an unusable one, as its
-        // line or -m gave it.
-        char written[kHostPathMax] = {};
-        size_t written_length = 0;
+        size_t length = 0;          // folder's (folder_length)
+        size_t written_length = 0;  // written's
         MountSource source;
+        bool mount_failed = false;
+        bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
+        bool cd_rom = false;     // a folder mounted as a CD-ROM drive
         // Why an unusable drive cannot be used: one of the program's
         // reasons, or for a folder that could not be mounted (mount_failed)
         // the system's, with that folder in folder.
         char reason[200] = {};
-        bool mount_failed = false;
-        bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
-        bool cd_rom = false;     // a folder mounted as a CD-ROM drive
+        // A mounted folder in its physical form.
+        char folder[kHostPathMax] = {};
+        // The folder as it was written: for a mounted one, made absolute
+        // with its links kept; for an unusable one, as its line or -m gave
+        // it.
+        char written[kHostPathMax] = {};
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
@@ -123,8 +130,8 @@ private:
 
     // Each drive is large, for its folders: the loops over the drives go by
     // in_use_, so that they touch only the mounted ones.
-    Drive drives_[kDriveCount];
     uint32_t in_use_ = 0;  // bit i for drive i
+    Drive drives_[kDriveCount];
 };
 
 // Says why an unusable drive cannot be used.

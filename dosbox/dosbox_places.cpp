@@ -129,7 +129,7 @@ void list_versions(HostPath& out, Versions& versions) {
 }  // namespace
 
 size_t version_files(const DosboxPlace& place, Text& paths) {
-    static HostPath pattern;
+    HostPath pattern;
     const char* base = host::user_folder(place.base);
     if (base == nullptr || !copy_path(pattern, base) || !append_names(pattern, place.path) ||
         std::strchr(pattern, '*') == nullptr) {

@@ -73,10 +73,12 @@ struct FileStatus {
     uint32_t owner = 0;
 };
 
-// An open folder, by the system's handle and its path in the one form.
+// An open folder, by the system's handle and its path in the one form,
+// which open_folder() fills: it is not zero-filled before.
 struct Folder {
     intptr_t handle = -1;
-    HostPath path = {};
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    HostPath path;
 };
 
 // A file open to write, by the system's handle.

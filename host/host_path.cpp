@@ -67,7 +67,7 @@ bool physical_path(const char* typed, HostPath& out, Text& problem) {
     if (std::strcmp(typed, ".") == 0) {
         return host::working_folder(false, out, error) || no_working_folder(error, problem);
     }
-    static HostPath absolute;
+    HostPath absolute;
     if (!host::absolute_path(typed, false, absolute, error)) {
         return error != 0 ? no_working_folder(error, problem) : too_long(typed, problem);
     }
@@ -96,7 +96,7 @@ bool physical_path(const char* typed, HostPath& out, Text& problem) {
 
 bool logical_path(const char* typed, HostPath& out, Text& problem) {
     int error = 0;
-    static HostPath absolute;
+    HostPath absolute;
     if (!host::absolute_path(typed, true, absolute, error)) {
         return error != 0 ? no_working_folder(error, problem) : too_long(typed, problem);
     }

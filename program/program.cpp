@@ -112,14 +112,14 @@ bool is_batch_name(const char* output, Text& why) {
 // Warns where -o names a file that DOSBox cannot run: outside every
 // mounted folder, or a name that is no batch file's. A device is left be.
 void warn_of_the_output(const DosboxDrives& drives, const char* output) {
-    static HostPath absolute;
+    HostPath absolute;
     int error = 0;
     if (host::absolute_path(output, true, absolute, error) &&
         host::kind_of(absolute, true) == FileKind::kDevice) {
         return;
     }
-    static HostPath logical;
-    static HostPath physical;
+    HostPath logical;
+    HostPath physical;
     Text ignored;
     const bool reachable = (logical_path(output, logical, ignored) && drives.holds(logical)) ||
                            (physical_path(output, physical, ignored) && drives.holds(physical));
@@ -155,7 +155,7 @@ int run_program(int argc, char** argv) {
 
     // The run returns to the working directory as DOSBox shows it.
     Text problem;
-    static DosPlace here;
+    DosPlace here;
     if (!locate_working_directory(drives, here, problem)) return refuse(problem);
     const char* target = options.path;
     Text dos_target;

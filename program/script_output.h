@@ -23,12 +23,20 @@ public:
     // files_read are the files the script never takes the place of.
     ScriptOutput(char drive, const char* directory, const char* output, bool to_stdout,
                  const char* target, const FilesRead& files_read)
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
         : drive_(drive),
           directory_(directory),
           output_(output),
           target_(target),
           files_read_(files_read),
-          to_stdout_(to_stdout) {}
+          to_stdout_(to_stdout) {
+        // The paths are not zero-filled, which would touch every page of
+        // them: each is read only as far as it has been written.
+        path_[0] = '\0';
+        absolute_[0] = '\0';
+        folder_path_[0] = '\0';
+        folder_.path[0] = '\0';
+    }
 
     [[nodiscard]] char current_drive_letter() const { return drive_; }
     bool current_directory(char* dir, size_t capacity);
@@ -60,8 +68,8 @@ private:
     const char* const target_;
     const FilesRead& files_read_;
     const char* warning_ = nullptr;
-    HostPath path_ = {};      // the script's name as typed, once chosen
-    HostPath absolute_ = {};  // the same in the one form
+    HostPath path_;      // the script's name as typed, once chosen
+    HostPath absolute_;  // the same in the one form
     Sink sink_ = Sink::kNone;
     const bool to_stdout_;
     File file_;
@@ -69,7 +77,7 @@ private:
     // the script's name in it (in absolute_), the new file beside it (with
     // no name once it has taken the script's), and whether an old script is
     // to be replaced.
-    HostPath folder_path_ = {};
+    HostPath folder_path_;
     Folder folder_;
     char* name_ = nullptr;
     NewFile new_file_;

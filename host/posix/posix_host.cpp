@@ -542,7 +542,7 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
                int& error) {
     const int dir = descriptor(folder);
     struct stat old {};
-    static HostPath old_path;
+    HostPath old_path;
     if (like != nullptr) {
         if (fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) return failed(error);
         if (!copied(folder.path, old_path, error) || !append_name(old_path, like)) {
