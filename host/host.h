@@ -75,9 +75,9 @@ struct FileStatus {
 
 // An open folder, by the system's handle and its path in the one form,
 // which open_folder() fills: it is not zero-filled before.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 struct Folder {
     intptr_t handle = -1;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     HostPath path;
 };
 

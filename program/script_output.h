@@ -21,9 +21,9 @@ public:
     // to_stdout says that it means standard output. target is the DOS path
     // the run is given, for the reason of a refusal.
     // files_read are the files the script never takes the place of.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     ScriptOutput(char drive, const char* directory, const char* output, bool to_stdout,
                  const char* target, const FilesRead& files_read)
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
         : drive_(drive),
           directory_(directory),
           output_(output),

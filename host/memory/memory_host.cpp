@@ -356,9 +356,10 @@ bool read_file(const char* path, char* buffer, size_t capacity,
         kind = error == kNoEntry ? FileKind::kMissing : FileKind::kRegular;
         return false;
     }
-    const std::string text = find_node(resolved)->second.text;
-    kind = find_node(resolved)->second.kind;
-    if (kind != FileKind::kRegular) return false;
+    const Node& node = find_node(resolved)->second;
+    kind = node.kind;
+    if (node.kind != FileKind::kRegular) return false;
+    const std::string& text = node.text;
     // Short reads of every length from 1 to 13 bytes, as a system may give
     // them, so that the reader's joining of pieces is always at work.
     size_t at = 0;
