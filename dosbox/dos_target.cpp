@@ -153,17 +153,14 @@ void warn_of_a_missing_folder(const char* dos, std::string_view name, const char
     }
 }
 
-// Walks the target's folders below its drive's host folder, as DOSBox will:
-// dir is its directory part after the drive, name its file name. False,
-// with the reason in problem, where two names on the way differ only in
-// case. Sets warning where a folder on the way is not there. An image is
-// taken as it is; a network name is left to the script's own refusal.
-bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
-                    std::string_view dir, std::string_view name, Text& problem, Text& warning) {
-    if (drive.kind != DosboxDrives::Kind::kFolder) return true;
-    if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
+// Walks the target's folders below root_folder, a drive's host folder, as
+// DOSBox will: dir is its directory part after the drive, name its file
+// name. False, with the reason in problem, where two names on the way
+// differ only in case. Sets warning where a folder on the way is not there.
+bool walk_from(const char* root_folder, char letter, const DosPlace& here, std::string_view dir,
+               std::string_view name, Text& problem, Text& warning) {
     HostPath folder;  // the host folder reached so far
-    copy_path(folder, drive.folder);
+    copy_path(folder, root_folder);
     const size_t root = std::strlen(folder);
     Text dos;  // the same in DOS
     dos.clear().add(letter).add(":\\");
@@ -200,6 +197,23 @@ bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlac
     if (!walked || name.empty()) return unique;
     bool entered = false;
     return look_up(folder, name, entered, problem) && no_long_name_behind(folder, name, problem);
+}
+
+// Walks to the target below its drive's folder; on a drive with an
+// overlay, below the overlay folder too, whose files DOSBox shows over the
+// folder's own: a name on the way is missing only where both lack it. An
+// image is taken as it is; a network name is left to the script's own
+// refusal.
+bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
+                    std::string_view dir, std::string_view name, Text& problem, Text& warning) {
+    if (drive.kind != DosboxDrives::Kind::kFolder) return true;
+    if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
+    if (!walk_from(drive.folder, letter, here, dir, name, problem, warning)) return false;
+    if (!drive.overlaid) return true;
+    Text over;
+    if (!walk_from(drive.overlay, letter, here, dir, name, problem, over)) return false;
+    if (over.size() == 0) warning.clear();
+    return true;
 }
 
 // Whether a drive has a root of the host as its folder.
@@ -293,6 +307,16 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
             drives, ".", here, found, problem, "the working folder ",
             ", so the script could not come back to it; run mklaunch in a folder DOSBox mounts, "
             "or mount this one with -m")) {
+        return false;
+    }
+    const DosboxDrives::Drive& drive = *drives.drive(here.drive);
+    if (drive.overlaid) {
+        problem.clear().add("the working folder ").add_path(found).add(" is on drive ");
+        problem.add(here.drive).add(": (");
+        add_source(problem, drive.source).add("), which has an overlay (");
+        add_source(problem, drive.overlay_source);
+        problem.add("): DOSBox shows the overlay's copies over the folder's own files, so a ");
+        problem.add("script written here could be hidden; run mklaunch on a drive without one");
         return false;
     }
     const size_t depth = std::strlen(here.path);

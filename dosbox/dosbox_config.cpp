@@ -213,23 +213,30 @@ void mount_image(DosboxDrives& drives, char letter, const char* image, const Mou
     }
 }
 
-// An overlay line: it needs a drive to lie over; over one, DOSBox writes
-// the drive's new and changed files into the overlay folder and shows
-// those copies over the folder's own.
+// An overlay line: it needs a drive to lie over; over a folder, DOSBox
+// writes the drive's new and changed files into the overlay folder and
+// shows those copies over the folder's own. A build without overlays
+// mounts nothing for it, and leaves a drive there as it was.
 void apply_overlay(DosboxDrives& drives, char letter, const char* dir, const MountSource& source,
                    const DosboxRules& rules) {
+    const DosboxDrives::Drive& existing = *drives.drive(letter);
     if (!rules.has_overlays) {
+        if (existing.kind != DosboxDrives::Kind::kNone) return;
         drives.mount_unusable(letter, dir, source,
                               "DOSBox 0.74-3 has no overlays and mounts nothing for this line",
                               false);
         return;
     }
-    const DosboxDrives::Drive& existing = *drives.drive(letter);
     if (existing.kind == DosboxDrives::Kind::kNone) return;
+    const char* reason = nullptr;
+    if (existing.kind == DosboxDrives::Kind::kFolder && !existing.overlaid &&
+        drives.overlay(letter, dir, source, reason)) {
+        return;
+    }
     drives.mount_unusable(
         letter, existing.kind == DosboxDrives::Kind::kFolder ? existing.folder : dir, source,
-        "it has an overlay, whose copies DOSBox shows over the folder's own "
-        "files, so a script written in the folder could be hidden",
+        "it has an overlay the run cannot follow, whose copies DOSBox shows over the folder's "
+        "own files",
         true);
 }
 

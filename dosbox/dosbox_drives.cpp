@@ -78,12 +78,26 @@ DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const Mou
     taken.mount_failed = false;
     taken.in_dosbox = false;
     taken.cd_rom = false;
+    taken.overlaid = false;
     if (kind == Kind::kNone) {
         in_use_ &= ~(uint32_t{1} << index);
     } else {
         in_use_ |= uint32_t{1} << index;
     }
     return taken;
+}
+
+bool DosboxDrives::overlay(char letter, const char* dir, const MountSource& source,
+                           const char*& reason) {
+    Text expanded;
+    const char* folder = expand_home(dir, expanded, reason);
+    Drive& base = drives_[drive_number(letter)];
+    if (folder != nullptr) reason = resolve_folder(folder, base.overlay);
+    if (reason != nullptr) return false;
+    base.overlaid = true;
+    base.overlay_length = folder_length(base.overlay);
+    base.overlay_source = source;
+    return true;
 }
 
 void DosboxDrives::mount_image(char letter, const MountSource& source) {
@@ -155,7 +169,8 @@ bool DosboxDrives::same_as(const DosboxDrives& other) const {
         const Drive& mine = drives_[i];
         const Drive& theirs = other.drives_[i];
         if (mine.kind != theirs.kind || std::strcmp(mine.folder, theirs.folder) != 0 ||
-            std::strcmp(mine.written, theirs.written) != 0) {
+            std::strcmp(mine.written, theirs.written) != 0 || mine.overlaid != theirs.overlaid ||
+            (mine.overlaid && std::strcmp(mine.overlay, theirs.overlay) != 0)) {
             return false;
         }
     }
@@ -168,7 +183,8 @@ bool DosboxDrives::holds(const char* host_path) const {
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& each = drives_[i];
         if (folder_holds(each.written, each.written_length, path) ||
-            folder_holds(each.folder, each.length, path)) {
+            folder_holds(each.folder, each.length, path) ||
+            (each.overlaid && folder_holds(each.overlay, each.overlay_length, path))) {
             return true;
         }
     }
@@ -185,7 +201,9 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         const Drive& candidate = drives_[i];
         for (const auto& [folder, length] :
              {std::pair<const char*, size_t>{candidate.written, candidate.written_length},
-              {candidate.folder, candidate.length}}) {
+              {candidate.folder, candidate.length},
+              {candidate.overlaid ? candidate.overlay : "", candidate.overlay_length}}) {
+            if (folder[0] == '\0') continue;
             if (folder_holds(folder, length, path) && (letter == '\0' || length > deepest)) {
                 deepest = length;
                 letter = static_cast<char>('A' + i);

@@ -53,6 +53,11 @@ public:
         bool mount_failed = false;
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
         bool cd_rom = false;     // a folder mounted as a CD-ROM drive
+        // A folder drive with an overlay: DOSBox shows the overlay folder's
+        // files over the folder's own, and writes DOS's files there.
+        bool overlaid = false;
+        size_t overlay_length = 0;
+        MountSource overlay_source;
         // Why an unusable drive cannot be used: one of the program's
         // reasons, or for a folder that could not be mounted (mount_failed)
         // the system's, with that folder in folder.
@@ -63,6 +68,8 @@ public:
         // with its links kept; for an unusable one, as its line or -m gave
         // it.
         char written[kHostPathMax] = {};
+        // The overlay folder in its physical form, where overlaid.
+        char overlay[kHostPathMax] = {};
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
@@ -70,6 +77,11 @@ public:
     // home folder, as there. False when dir is no folder: the drive is then
     // unusable, and add_reason() tells why.
     bool mount(char letter, const char* dir, const MountSource& source);
+
+    // Lays the host folder dir over the folder drive letter, as DOSBox's
+    // "mount x DIR -t overlay" does. False when dir is no folder, with the
+    // reason in reason; the drive is then left as it was.
+    bool overlay(char letter, const char* dir, const MountSource& source, const char*& reason);
 
     // Records a drive that DOSBox has but that no host folder holds.
     void mount_image(char letter, const MountSource& source);
@@ -98,15 +110,16 @@ public:
     [[nodiscard]] const Drive* drive(char letter) const;
 
     // Where host_path (absolute, in the one form) lies in DOS: below the
-    // deepest usable mount that holds it, by its folder as written or its
-    // physical form, every name one that check_dos_name takes.
+    // deepest usable mount that holds it, by its folder as written, its
+    // physical form or its overlay's, every name one that check_dos_name
+    // takes.
     // Where it lies in none, problem says so of host_path, after subject
     // and with hint where given.
     bool locate(const char* host_path, DosPlace& place, Text& problem, const char* subject = "",
                 const char* hint = "") const;
 
     // Whether host_path (absolute) lies below a usable mount's folder, as
-    // written or physical, whatever its names.
+    // written or physical, or its overlay's, whatever its names.
     [[nodiscard]] bool holds(const char* host_path) const;
 
     // Adds to problem each unusable drive with its reason, for a refusal

@@ -284,6 +284,10 @@ bool show_drives(const DosboxDrives& drives, const char* indent) {
             line.add_path(drive.kind == Kind::kUnusable ? drive.written : drive.folder);
         }
         add_source(line.add("  from "), drive.source);
+        if (drive.kind == Kind::kFolder && drive.overlaid) {
+            line.add("  (overlay: ").add_path(drive.overlay).add("  from ");
+            add_source(line, drive.overlay_source).add(')');
+        }
         if (drive.kind == Kind::kUnusable)
             add_reason(line.add("  (unusable: "), letter, drive).add(')');
         line.add('\n');

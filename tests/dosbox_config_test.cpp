@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/memory/memory_host.h"
 #include "host/text.h"
@@ -25,6 +27,10 @@ std::string described(const DosboxDrives& drives) {
             text += "unusable:" + std::string(drive.written);
         if (drive.kind == DosboxDrives::Kind::kFolder) text += drive.folder;
         text += "@" + std::to_string(drive.source.line);
+        if (drive.overlaid) {
+            text +=
+                "+" + std::string(drive.overlay) + "@" + std::to_string(drive.overlay_source.line);
+        }
     }
     return text;
 }
@@ -65,13 +71,22 @@ std::string mounted_by(const std::string& text, Dosbox dosbox, const Warnings& w
         const DosboxDrives::Drive& drive = *drives.drive(letter);
         const bool kept_from_use = drive.kind == DosboxDrives::Kind::kUnusable && drive.in_dosbox;
         if (drive.kind != DosboxDrives::Kind::kFolder && !kept_from_use) continue;
-        const std::string folder = drive.folder;
-        const std::string name = folder.substr(folder.rfind('/') + 1);
-        if (!mounted.empty()) mounted += ' ';
-        mounted += std::string(1, letter) + "=" +
-                   (kept_from_use   ? "?"
-                    : name == "S S" ? "S"
-                                    : name);
+        // A drive with an overlay shows both folders' files, as a DOSBox
+        // lists them: by the folders' names, in order.
+        std::vector<std::string> names{"?"};
+        if (!kept_from_use) {
+            names = {drive.folder};
+            if (drive.overlaid) names.emplace_back(drive.overlay);
+            for (std::string& name : names) {
+                name = name.substr(name.rfind('/') + 1);
+                if (name == "S S") name = "S";
+            }
+            std::sort(names.begin(), names.end());
+        }
+        for (const std::string& name : names) {
+            if (!mounted.empty()) mounted += ' ';
+            mounted += std::string(1, letter) + "=" + name;
+        }
     }
     return mounted;
 }
@@ -146,14 +161,29 @@ TEST_F(DosboxConfig, KeepsWhatItCannotUseWithItsLine) {
         EXPECT_EQ(described(drives), c.expected);
         EXPECT_EQ(drives.empty(), c.expected.empty());
     }
-    // DOSBox Staging shows an overlay's copies over the folder's files.
+    // DOSBox Staging shows an overlay's copies over the folder's files; an
+    // overlay folder that is not there, or a second overlay, is not
+    // followed.
+    const std::string overlay =
+        "[autoexec]\nmount c " + dos + "\nmount c " + dos_ + "/../CD -t overlay\n";
     DosboxDrives drives;
     Text problem;
-    EXPECT_TRUE(apply_dosbox_config(
-        "[autoexec]\nmount c " + dos + "\nmount c " + dos_ + "/../CD -t overlay\n", "staging.conf",
-        drives, problem, warnings_, Dosbox::kStaging));
-    EXPECT_EQ(described(drives), "C=unusable:" + dos + "@3");
-    EXPECT_NE(std::string(drives.drive('C')->reason).find("overlay"), std::string::npos);
+    EXPECT_TRUE(
+        apply_dosbox_config(overlay, "staging.conf", drives, problem, warnings_, Dosbox::kStaging));
+    EXPECT_EQ(described(drives), "C=" + dos + "@2+" + home_ + "/CD@3");
+    const std::pair<std::string, std::string> not_followed[] = {
+        {"[autoexec]\nmount c " + dos + "\nmount c " + home_ + "/NONE -t overlay\n",
+         "C=unusable:" + dos + "@3"},
+        {overlay + "mount c " + home_ + "/A -t overlay\n", "C=unusable:" + dos + "@4"},
+    };
+    for (const auto& [text, expected] : not_followed) {
+        SCOPED_TRACE(text);
+        DosboxDrives kept;
+        EXPECT_TRUE(
+            apply_dosbox_config(text, "staging.conf", kept, problem, warnings_, Dosbox::kStaging));
+        EXPECT_EQ(described(kept), expected);
+        EXPECT_NE(std::string(kept.drive('C')->reason).find("overlay"), std::string::npos);
+    }
 }
 
 // A comment line is skipped whole, however long: a word of it that no

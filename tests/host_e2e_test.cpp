@@ -663,6 +663,50 @@ TEST_F(HostProgram, ReadsALongConfigurationLineByLine) {
                               ":" + std::to_string(lines + 2) + "\n");
 }
 
+// An overlay drive shows the overlay folder's files over its own: a
+// target in either is found there, and --mounts shows both; the working
+// folder on it is refused, as a script written there could be hidden.
+TEST_F(HostProgram, FindsATargetOnAnOverlayDrive) {
+    make_dirs(root_ + "/GAMES/OLD");
+    make_dirs(root_ + "/SAVES/PICS");
+    write_file(root_ + "/SAVES/PICS/X.ANS", "");
+    const std::string conf = scratch_.path() + "/x.conf";
+    write_file(conf, "[autoexec]\nmount c " + root_ + "\nmount e " + root_ + "/GAMES\nmount e " +
+                         root_ + "/SAVES -t overlay\n");
+    const auto run_x = [&](std::vector<std::string> args, const std::string& dir) {
+        args.insert(args.begin(), {"--dosbox=x", "--conf", conf});
+        return run_mklaunch(args, dir);
+    };
+    const std::string on_e =
+        launcher_script({"E:", "cd \\PICS", "korvid X.ANS", "C:", "cd \\WORK"});
+    for (const std::vector<std::string>& target :
+         {std::vector<std::string>{"-f", "../SAVES/PICS/X.ANS"}, {"E:\\PICS\\X.ANS"}}) {
+        SCOPED_TRACE(target.back());
+        const ProgramResult result = run_x(target, work_);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(script_path_), on_e);
+    }
+    ProgramResult result = run_x({"E:\\NONE\\X.ANS"}, work_);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "mklaunch: warning: E:\\ has no folder 'NONE' (looked for in " + root_ +
+                              "/GAMES); the script is written all the same\n");
+    result = run_x({"--mounts"}, work_);
+    EXPECT_EQ(result.out, "C: " + root_ + "  from " + conf + ":2\nE: " + root_ + "/GAMES  from " +
+                              conf + ":3  (overlay: " + root_ + "/SAVES  from " + conf + ":4)\n");
+    for (const std::string& folder : {root_ + "/GAMES/OLD", root_ + "/SAVES/PICS"}) {
+        SCOPED_TRACE(folder);
+        result = run_x({"C:\\ART\\LOGO.ANS"}, folder);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "mklaunch: the working folder " + folder + " is on drive E: (" +
+                                  conf + ":3), which has an overlay (" + conf +
+                                  ":4): DOSBox shows the overlay's copies over the folder's own "
+                                  "files, so a script written here could be hidden; run mklaunch "
+                                  "on a drive without one\n");
+        EXPECT_FALSE(exists(folder + "/PROCESS.BAT"));
+    }
+}
+
 TEST_F(HostProgram, ReadsTheUsersDosboxConfiguration) {
     write_file(home_ + "/.dosbox/dosbox-0.74-3.conf",
                "[sdl]\nfullscreen=false\n[autoexec]\n# the collection\nmount c ~/../DOS\n");

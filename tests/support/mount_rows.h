@@ -76,6 +76,8 @@ inline const std::vector<MountRow>& mount_rows() {
         {"an image that is not there mounts nothing",
          "[autoexec]\nimgmount d {MISSING}/cd.iso -t iso\nmount d {A}\n", "D=A"},
         {"an overlay, which 0.74-3 does not have", "[autoexec]\nmount c {A} -t overlay\n", ""},
+        {"an overlay over a drive shows both folders",
+         "[autoexec]\nmount e {A}\nmount e {B} -t overlay\n", "E=A", "E=A E=B", "E=A E=B"},
         {"comments and other commands",
          "[autoexec]\n# mount c {A}\nrem mount e {A}\necho mount f {A}\n", ""},
         {"a line that starts with '%'", "[autoexec]\n%mount d {A}\n", "", "D=A", nullptr, nullptr,
