@@ -674,7 +674,10 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
     int error = 0;
     ConfigReader reader(file, drives, problem, warnings, dosbox);
     Pieces pieces(reader, piece);
-    const bool named = host::absolute_path(file, true, path, error);
+    // An absolute path is read as it stands: making it absolute again would
+    // only look its names' case up on disk, which reading does not need.
+    const bool named = host::root_length(file) > 0 ? copy_path(path, file)
+                                                   : host::absolute_path(file, true, path, error);
     if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
     const auto take = [](void* context, size_t count) {
         return static_cast<Pieces*>(context)->take(count);
