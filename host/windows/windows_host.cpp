@@ -225,7 +225,10 @@ void take_case_on_disk(WidePath& full) {
     for (;;) {
         const wchar_t kept = full[cut];
         full[cut] = L'\0';
-        const DWORD got = GetLongPathNameW(full, long_form, kWidePathMax);
+        // The longest part that is there is found by its attributes, which
+        // costs far less than a long-name lookup, made then only once.
+        const bool there = GetFileAttributesW(full) != INVALID_FILE_ATTRIBUTES;
+        const DWORD got = there ? GetLongPathNameW(full, long_form, kWidePathMax) : 0;
         full[cut] = kept;
         // The same length: the case of the names is all that may change.
         if (got == cut) {
