@@ -93,11 +93,12 @@ bool DosPlatform::create_file(const char* name) {
 // attributes. Some drivers ignore it and keep the old length, so that an
 // old tail would outlive the new script; Create File truncates there.
 bool DosPlatform::empty_file() {
-    Registers seek_start{0, file_, 0, 0};
-    if (!int21<0x4200>(seek_start) || !write_handle(file_, nullptr, 0)) return false;
-    Registers seek_end{0, file_, 0, 0};
-    if (!int21<0x4202>(seek_end)) return false;
-    if ((seek_end.ax | seek_end.dx) == 0) return true;
+    // One set of registers serves the three calls: each leaves CX:DX at 0
+    // (the offset of both seeks, and a write of no bytes, whose count
+    // needs no check), and BX the handle.
+    Registers r{0, file_, 0, 0};
+    if (!int21<0x4200>(r) || !int21<0x4000>(r) || !int21<0x4202>(r)) return false;
+    if ((r.ax | r.dx) == 0) return true;
     close_file();
     return create_with_attributes();
 }
