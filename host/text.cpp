@@ -35,6 +35,8 @@ bool Text::make_room(size_t more) {
 }
 
 Text& Text::add(const char* piece, size_t length) {
+    // An empty piece may have no bytes at all (an empty string_view's).
+    if (length == 0) return *this;
     if (!make_room(length)) {
         incomplete_ = true;
         return *this;
