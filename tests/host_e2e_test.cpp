@@ -698,11 +698,13 @@ TEST_F(HostProgram, FindsATargetOnAnOverlayDrive) {
         SCOPED_TRACE(folder);
         result = run_x({"C:\\ART\\LOGO.ANS"}, folder);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "mklaunch: the working folder " + folder + " is on drive E: (" +
-                                  conf + ":3), which has an overlay (" + conf +
-                                  ":4): DOSBox shows the overlay's copies over the folder's own "
-                                  "files, so a script written here could be hidden; run mklaunch "
-                                  "on a drive without one\n");
+        std::string refusal = "mklaunch: the working folder ";
+        refusal.append(folder).append(" is on drive E: (").append(conf);
+        refusal.append(":3), which has an overlay (").append(conf);
+        refusal.append(
+            ":4): DOSBox shows the overlay's copies over the folder's own files, so a script "
+            "written here could be hidden; run mklaunch on a drive without one\n");
+        EXPECT_EQ(result.err, refusal);
         EXPECT_FALSE(exists(folder + "/PROCESS.BAT"));
     }
 }
