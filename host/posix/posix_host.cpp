@@ -80,12 +80,30 @@ bool copied(const char* text, HostPath& out, int& error) {
     return false;
 }
 
-// Whether two paths name the same file.
-bool same_file(const char* a, const char* b) {
-    struct stat first {};
-    struct stat second {};
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+FileIdentity identity_of(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+// The identity of the folder the process is in, found the first time it
+// is asked for: it stays that folder for the whole run, which never
+// changes it, whatever its path comes to name.
+bool working_identity(FileIdentity& identity) {
+    static FileIdentity known;
+    static int state = -1;  // unknown yet; then 1 where it is known, 0 where not
+    if (state < 0) {
+        struct stat working {};
+        state = stat(".", &working) == 0 ? 1 : 0;
+        if (state == 1) known = identity_of(working);
+    }
+    identity = known;
+    return state == 1;
+}
+
+// Whether path names the folder the process is in.
+bool is_the_working_folder(const char* path) {
+    struct stat named {};
+    FileIdentity working;
+    return stat(path, &named) == 0 && working_identity(working) && identity_of(named) == working;
 }
 
 }  // namespace
@@ -97,7 +115,7 @@ bool working_folder(bool logical, HostPath& out, int& error) {
     static int pwd_holds = -1;  // whether $PWD is absolute and names the same folder as "."
     if (logical && pwd_holds < 0) {
         const char* pwd = std::getenv("PWD");
-        pwd_holds = is_absolute(pwd) && copy_path(from_pwd, pwd) && same_file(pwd, ".") ? 1 : 0;
+        pwd_holds = is_absolute(pwd) && copy_path(from_pwd, pwd) && is_the_working_folder(pwd) ? 1 : 0;
     }
     if (logical && pwd_holds == 1) return copied(from_pwd, out, error);
     static HostPath physical;
@@ -297,10 +315,6 @@ int descriptor(const Folder& folder) {
     return static_cast<int>(folder.handle);
 }
 
-FileIdentity identity_of(const struct stat& status) {
-    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-}
-
 // Fills name, after the first `at` bytes, with letters and digits that no
 // other run is likely to choose at the same time.
 void add_unique_part(char* name, size_t at, size_t count) {
@@ -410,9 +424,9 @@ bool open_folder(const char* path, Folder& folder, int& error) {
 
 bool is_working_folder(const Folder& folder) {
     struct stat opened {};
-    struct stat working {};
-    return fstat(descriptor(folder), &opened) == 0 && stat(".", &working) == 0 &&
-           identity_of(opened) == identity_of(working);
+    FileIdentity working;
+    return fstat(descriptor(folder), &opened) == 0 && working_identity(working) &&
+           identity_of(opened) == working;
 }
 
 void close_folder(Folder& folder) {
