@@ -115,7 +115,8 @@ bool working_folder(bool logical, HostPath& out, int& error) {
     static int pwd_holds = -1;  // whether $PWD is absolute and names the same folder as "."
     if (logical && pwd_holds < 0) {
         const char* pwd = std::getenv("PWD");
-        pwd_holds = is_absolute(pwd) && copy_path(from_pwd, pwd) && is_the_working_folder(pwd) ? 1 : 0;
+        pwd_holds =
+            is_absolute(pwd) && copy_path(from_pwd, pwd) && is_the_working_folder(pwd) ? 1 : 0;
     }
     if (logical && pwd_holds == 1) return copied(from_pwd, out, error);
     static HostPath physical;
