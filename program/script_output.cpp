@@ -95,8 +95,19 @@ bool ScriptOutput::choose_path(const char* name) {
 // A new file beside the script's name, in the folder opened once for it:
 // with the old script's owner, access and attributes where there is one.
 // A read-only old script is refused, as DOS refuses it.
-bool ScriptOutput::create_new_file(const FileStatus& old) {
+bool ScriptOutput::create_new_file() {
     int error = 0;
+    if (!host::open_folder(folder_path_, folder_, error)) return fail(error);
+    // The script's own name goes into the folder the run is in, which the
+    // checks found by its path: where that path names another folder by
+    // now (a folder on it swapped for a link), nothing is written.
+    if (output_ == nullptr && !host::is_working_folder(folder_)) {
+        return fail(0,
+                    "the working folder's path names another folder than the one the run "
+                    "is in, as if it changed while the run checked it");
+    }
+    FileStatus old;
+    if (!host::status_in(folder_, name_, old, error)) return fail(error);
     if (old.kind == FileKind::kRegular && old.read_only) {
         return fail(host::error_for(Condition::kDenied));
     }
@@ -127,14 +138,6 @@ bool ScriptOutput::create_new_file(const FileStatus& old) {
     return true;
 }
 
-// A character device is written in place, as it is.
-bool ScriptOutput::open_as_device() {
-    int error = 0;
-    if (!host::open_device(absolute_, file_, error)) return fail(error);
-    sink_ = Sink::kDevice;
-    return true;
-}
-
 // The script goes to standard output or a character device as it is, and
 // otherwise to a new file that is put in place under the script's name
 // once it holds the whole script: until then an old script stays as it
@@ -150,30 +153,15 @@ bool ScriptOutput::create_file(const char* name) {
         return true;
     }
     if (!choose_path(name)) return false;
-    // The folder is opened once, and what is at the name looked at in it.
     int error = 0;
-    if (!host::open_folder(folder_path_, folder_, error)) {
-        // A device may be named in a folder that opens as none (Windows'
-        // "//./NUL").
-        return host::kind_of(absolute_, false) == FileKind::kDevice ? open_as_device()
-                                                                    : fail(error);
-    }
-    // The script's own name goes into the folder the run is in, which the
-    // checks found by its path: where that path names another folder by
-    // now (a folder on it swapped for a link), nothing is written.
-    if (output_ == nullptr && !host::is_working_folder(folder_)) {
-        return fail(0,
-                    "the working folder's path names another folder than the one the run "
-                    "is in, as if it changed while the run checked it");
-    }
-    FileStatus old;
-    if (!host::status_in(folder_, name_, old, error)) return fail(error);
-    switch (old.kind) {
+    switch (host::kind_of(absolute_, false)) {
         case FileKind::kMissing:
         case FileKind::kRegular:
-            return create_new_file(old);
+            return create_new_file();
         case FileKind::kDevice:
-            return open_as_device();
+            if (!host::open_device(absolute_, file_, error)) return fail(error);
+            sink_ = Sink::kDevice;
+            return true;
         case FileKind::kLink:
             return fail(0, "a symbolic link, which the script is never written through");
         case FileKind::kFolder:

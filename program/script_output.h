@@ -59,8 +59,7 @@ private:
     enum class Sink { kNone, kStdout, kDevice, kNewFile };
 
     bool choose_path(const char* name);
-    bool create_new_file(const FileStatus& old);
-    bool open_as_device();
+    bool create_new_file();
     bool fail(int error, const char* detail = nullptr);
 
     const char drive_;
