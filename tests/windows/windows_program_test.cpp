@@ -255,7 +255,10 @@ TEST_F(WindowsProgram, LeavesTheScriptAloneWhenRunsMeet) {
                      "  for run in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
                      "    \"$0\" run \"$1\" -m \"$2\" 'C:\\ART\\LOGO.ANS' & pids=\"$pids $!\"\n"
                      "  done\n"
-                     "  for pid in $pids; do wait $pid || status=1; done\n"
+                     "  for pid in $pids; do\n"
+                     "    wait $pid; ended=$?\n"
+                     "    [ $ended -eq 0 ] || { status=1; echo \"a run ended with $ended\" >&2; }\n"
+                     "  done\n"
                      "done; exit $status",
                      WINE_SH, MKLAUNCH_EXE, "C:" + c_dos_},
                     menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
