@@ -274,10 +274,8 @@ bool is_host_path(const DosboxDrives& drives, const char* path) {
         return !has_drive || !exists_in_dos(drives, path);
     }
     if (has_drive && held_below_a_root(drives, absolute)) {
-        const char* last = std::strrchr(path, '\\');
-        const char* last_slash = std::strrchr(path, '/');
-        if (last == nullptr || (last_slash != nullptr && last_slash > last)) last = last_slash;
-        return !exists_in_dos(drives, path, static_cast<size_t>(last - path));
+        // Its folder: up to the separator before its name.
+        return !exists_in_dos(drives, path, name_start(path) - 1);
     }
     if (has_drive || mounts_a_root(drives)) return false;
     const size_t first_end = root + std::strcspn(absolute + root, "/");
