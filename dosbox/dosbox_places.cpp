@@ -106,10 +106,6 @@ struct Versions {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // Lists the folder of out, a place's path with a '*' in its last name,
 // into versions; the '*' marks where the version stands.
 void list_versions(HostPath& out, Versions& versions) {
@@ -126,15 +122,21 @@ void list_versions(HostPath& out, Versions& versions) {
     *slash = '/';
 }
 
+// The path of place below its base into out, a '*' kept. False when its
+// base is not known, with "~" standing for the base, for a message, or
+// when it does not fit, with out empty.
+bool place_pattern(const DosboxPlace& place, HostPath& out) {
+    const char* base = host::user_folder(place.base);
+    const bool fits = copy_path(out, base != nullptr ? base : "~") && append_names(out, place.path);
+    if (!fits) out[0] = '\0';
+    return base != nullptr && fits;
+}
+
 }  // namespace
 
 size_t version_files(const DosboxPlace& place, Text& paths) {
     HostPath pattern;
-    const char* base = host::user_folder(place.base);
-    if (base == nullptr || !copy_path(pattern, base) || !append_names(pattern, place.path) ||
-        std::strchr(pattern, '*') == nullptr) {
-        return 0;
-    }
+    if (!place_pattern(place, pattern) || std::strchr(pattern, '*') == nullptr) return 0;
     Versions versions;
     versions.all = &paths;
     list_versions(pattern, versions);
@@ -142,13 +144,8 @@ size_t version_files(const DosboxPlace& place, Text& paths) {
 }
 
 bool resolve_place(const DosboxPlace& place, HostPath& out) {
-    // Without a base, "~" stands for it, for the message.
-    const char* base = host::user_folder(place.base);
-    const bool fits = copy_path(out, base != nullptr ? base : "~") && append_names(out, place.path);
-    if (!fits) out[0] = '\0';
-    if (base == nullptr || !fits) return false;
-    char* star = std::strchr(out, '*');
-    if (star == nullptr) return true;
+    if (!place_pattern(place, out)) return false;
+    if (std::strchr(out, '*') == nullptr) return true;
 
     Versions versions;
     list_versions(out, versions);
