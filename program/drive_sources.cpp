@@ -60,13 +60,13 @@ bool same_in_every_version(const DosboxPlace& place, const char* chosen, const D
     if (version_files(place, paths) < 2) return true;
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives other;
-    const Warnings unsaid([](void* /*context*/, const Text& /*warning*/) {}, nullptr);
     for (const char* each = paths.text(); each < paths.text() + paths.size();
          each += std::strlen(each) + 1) {
         if (std::strcmp(each, chosen) == 0) continue;
         other.clear();
         Text ignored;
-        const ConfigRead read = read_dosbox_config(each, other, ignored, unsaid, place.dosbox);
+        const ConfigRead read =
+            read_dosbox_config(each, other, ignored, kUnsaidWarnings, place.dosbox);
         // A file that cannot be read is left to the refusal of the run that
         // reads it.
         if (read != ConfigRead::kApplied || other.same_as(drives)) continue;
@@ -80,10 +80,9 @@ bool same_in_every_version(const DosboxPlace& place, const char* chosen, const D
 }
 
 // Shows the drives of each found file that mounting lists, under its
-// build's name, its --dosbox and its path, into drives; false for a
-// failed write, said.
+// build's name, its --dosbox and its path, into drives; false where
+// standard output cannot be written.
 bool show_each(const Found* found, const size_t* mounting, size_t mountings, DosboxDrives& drives) {
-    const Warnings unsaid([](void* /*context*/, const Text& /*warning*/) {}, nullptr);
     for (size_t i = 0; i < mountings; ++i) {
         const Found& each = found[mounting[i]];
         Text heading;
@@ -92,10 +91,9 @@ bool show_each(const Found* found, const size_t* mounting, size_t mountings, Dos
         drives.clear();
         Text ignored;
         static_cast<void>(
-            read_dosbox_config(each.path, drives, ignored, unsaid, each.place->dosbox));
+            read_dosbox_config(each.path, drives, ignored, kUnsaidWarnings, each.place->dosbox));
         if (!host::write_stream(Stream::kOutput, heading.text(), heading.size()) ||
             !show_drives(drives, "  ")) {
-            say(Text().add("cannot write to standard output"));
             return false;
         }
     }
@@ -211,7 +209,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
     }
     if (mountings == 1) return true;
     if (mountings > 1 && show_several) {
-        status = show_each(found, mounting, mountings, drives) ? 0 : kScriptNotWritten;
+        status = show_each(found, mounting, mountings, drives) ? 0 : not_shown();
         return false;
     }
     if (mountings > 1) {

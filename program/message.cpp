@@ -11,6 +11,12 @@ void say(const Text& message) {
     static_cast<void>(host::write_stream(Stream::kError, line.text(), line.size()));
 }
 
+int not_shown() {
+    say(Text().add("cannot write to standard output"));
+    return 1;
+}
+
 const Warnings kSaidWarnings([](void* /*context*/, const Text& warning) { say(warning); }, nullptr);
+const Warnings kUnsaidWarnings([](void* /*context*/, const Text& /*warning*/) {}, nullptr);
 
 }  // namespace mklaunch

@@ -72,13 +72,6 @@ constexpr char kVersion[] = "mklaunch " MKLAUNCH_VERSION "\n" MKLAUNCH_COPYRIGHT
                             "This is free software: you are free to change and redistribute it.\n"
                             "There is NO WARRANTY, to the extent permitted by law.\n";
 
-// The status of a request that touches no file, whose answer could not
-// be written.
-int not_shown() {
-    say(Text().add("cannot write to standard output"));
-    return 1;
-}
-
 // Writes text on standard output for a request that touches no file.
 int show(const char* text) {
     return host::write_stream(Stream::kOutput, text, std::strlen(text)) ? 0 : not_shown();
