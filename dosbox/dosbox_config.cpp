@@ -267,14 +267,17 @@ bool find_folder_in_any_case(const char* dir, Text& found) {
         const std::string_view name = first_of(rest, rest.find('/'));
         rest = after(rest, name.size() + 1);
         if (name.empty() || name == ".") continue;
-        CaseMatches matches;
-        const size_t end = std::strlen(walked);
-        if (name == ".." ||
-            (append_name(walked, name) && host::kind_of(walked, true) != FileKind::kMissing)) {
-            if (name == "..") drop_name(walked, root);
+        if (name == "..") {
+            drop_name(walked, root);
             continue;
         }
+        // The name as written where it is there, else its one match in
+        // any case.
+        const size_t end = std::strlen(walked);
+        if (!append_name(walked, name)) return false;
+        if (host::kind_of(walked, true) != FileKind::kMissing) continue;
         walked[end] = '\0';
+        CaseMatches matches;
         if (!find_in_any_case(walked, name, matches, error) || matches.count != 1 ||
             !append_name(walked, matches.first)) {
             return false;
