@@ -63,6 +63,11 @@ public:
     // Whether a word was longer than a host path can be.
     [[nodiscard]] bool too_long() const { return too_long_; }
 
+    // Whether a quote stood inside a word, where a build that opens quoted
+    // words only at their start splits or keeps it otherwise than a shell:
+    // "/x/S S"/sub is two words, /x/"S S" keeps its quotes.
+    [[nodiscard]] bool quote_inside_a_word() const { return quote_inside_a_word_; }
+
 private:
     void take_opened_word(Text& word) {
         if (rest_.front() == '"') {
@@ -70,10 +75,12 @@ private:
             const size_t close = std::min(rest_.find('"'), rest_.size());
             word.add(first_of(rest_, close));
             rest_.remove_prefix(std::min(close + 1, rest_.size()));
+            if (!rest_.empty() && !is_blank(rest_.front())) quote_inside_a_word_ = true;
             return;
         }
         const size_t end = std::min(rest_.find(' '), rest_.size());
         word.add(first_of(rest_, end));
+        if (first_of(rest_, end).find('"') != std::string_view::npos) quote_inside_a_word_ = true;
         rest_.remove_prefix(end);
     }
 
@@ -92,6 +99,7 @@ private:
     std::string_view rest_;
     Quotes quotes_;
     bool too_long_ = false;
+    bool quote_inside_a_word_ = false;
 };
 
 // A drive as MOUNT takes it: a letter, with or without its colon.
@@ -99,13 +107,21 @@ bool is_drive_word(const char* word) {
     return is_drive_letter(word[0]) && (word[1] == '\0' || (word[1] == ':' && word[2] == '\0'));
 }
 
-void warn(const Warnings& warnings, const MountSource& source, char letter, const char* what,
-          const char* detail) {
+// Hands over a warning of a line: "warning: FILE:LINE: drive C: what", the
+// drive where the line names one.
+void warn(const Warnings& warnings, const MountSource& source, char letter, const Text& what) {
     Text message;
-    message.add("warning: ");
-    add_source(message, source).add(": drive ").add(drive_letter_upper(letter));
-    message.add(": ").add(what).add(detail);
-    warnings.add(message);
+    add_source(message.add("warning: "), source).add(": ");
+    if (letter != '\0') message.add("drive ").add(drive_letter_upper(letter)).add(": ");
+    warnings.add(message.add(what.text(), what.size()));
+}
+
+// Warns that the build mounts nothing for a line, and why.
+void warn_of_nothing_mounted(const Warnings& warnings, const MountSource& source, char letter,
+                             const DosboxRules& rules, const Text& why) {
+    Text what;
+    what.add(rules.name).add(" mounts nothing for this line: ").add(why.text(), why.size());
+    warn(warnings, source, letter, what);
 }
 
 // The words of one MOUNT or IMGMOUNT line after its command word, as its
@@ -162,19 +178,38 @@ void read_mount_line(Words& words, const DosboxRules& rules, MountLine& line) {
 // The kind of drive -t asks for, as the build reads its value.
 enum class MountType { kFolder, kCdrom, kOverlay, kNone };
 
-MountType type_of(const MountLine& line, const DosboxRules& rules) {
-    if (!line.typed) return MountType::kFolder;
-    Text value;
-    for (size_t i = 0; i < line.type.size(); ++i) {
-        const char c = line.type.text()[i];
-        value.add(rules.type_in_any_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                                                 : c);
-    }
-    const std::string_view type(value.text(), value.size());
+MountType type_named(std::string_view type) {
     if (type == "dir" || type == "floppy") return MountType::kFolder;
     if (type == "cdrom") return MountType::kCdrom;
     if (type == "overlay") return MountType::kOverlay;
     return MountType::kNone;
+}
+
+void add_lower_case(Text& out, std::string_view text) {
+    for (const char c : text) out.add(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+}
+
+MountType type_of(const MountLine& line, const DosboxRules& rules) {
+    if (!line.typed) return MountType::kFolder;
+    Text value;
+    if (rules.type_in_any_case) {
+        add_lower_case(value, {line.type.text(), line.type.size()});
+    } else {
+        value.add(line.type.text(), line.type.size());
+    }
+    return type_named({value.text(), value.size()});
+}
+
+// Why the build mounts nothing for a -t value it does not take.
+void add_type_refusal(Text& why, const MountLine& line) {
+    Text lower;
+    add_lower_case(lower, {line.type.text(), line.type.size()});
+    if (type_named({lower.text(), lower.size()}) != MountType::kNone) {
+        why.add("it takes -t's value in lower case only; write -t ").add_escaped(lower.text());
+    } else {
+        why.add("its MOUNT has no drive type ").add_quoted(line.type.text());
+        why.add("; leave -t out for a folder");
+    }
 }
 
 // Why DOSBox mounts nothing for a folder, or null when it mounts it (an
@@ -324,17 +359,39 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         return;
     }
     // Without a drive and a folder or image the line only lists or asks;
-    // a drive given by number is a BIOS disk, which has no letter.
-    if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) return;
+    // a drive given by number is a BIOS disk, which has no letter. An
+    // option the build does not have is taken for the drive.
+    if (line.positionals < 2 || !is_drive_word(line.positional[0].text())) {
+        if (!image && line.positionals == 2 && line.positional[0].text()[0] == '-') {
+            Text why;
+            why.add("its MOUNT has no option ").add_quoted(line.positional[0].text());
+            warn_of_nothing_mounted(warnings, source, '\0', rules,
+                                    why.add(", and takes that word for the drive; leave it out"));
+        }
+        return;
+    }
     const char named = drive_letter_upper(line.positional[0].text()[0]);
     if (line.unmount_last && rules.unmounts_then_mounts) drives.unmount(named);
     const char letter = letter_to_mount(drives, named, line.next_free_letter);
     const MountType type = image ? MountType::kFolder : type_of(line, rules);
-    if (letter == '\0' || type == MountType::kNone) return;
+    if (type == MountType::kNone) {
+        Text why;
+        add_type_refusal(why, line);
+        warn_of_nothing_mounted(warnings, source, named, rules, why);
+        return;
+    }
+    if (letter == '\0') return;
     Text folder;
     for (size_t i = 0; i < line.positional[1].size(); ++i) {
         const char c = line.positional[1].text()[i];
         folder.add(rules.backslash_is_slash && c == '\\' ? '/' : c);
+    }
+    if (words.quote_inside_a_word()) {
+        Text what;
+        what.add(rules.name).add(" takes the folder to be ").add_quoted(folder.text());
+        what.add(": a quote opens a word only at the word's start, and ends the word where it ");
+        what.add("closes; put the whole folder in quotes");
+        warn(warnings, source, letter, what);
     }
     if (type == MountType::kOverlay) {
         apply_overlay(drives, letter, folder.text(), source, rules);
@@ -342,19 +399,27 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
     }
     const DosboxDrives::Drive& existing = *drives.drive(letter);
     if (is_taken(existing)) {
-        Text first;
-        add_source(first.add(" (from "), existing.source).add("), which DOSBox keeps");
-        warn(warnings, source, letter, "is already mounted", first.text());
+        Text what;
+        add_source(what.add("is already mounted (from "), existing.source);
+        warn(warnings, source, letter, what.add("), which DOSBox keeps"));
         return;
     }
     if (letter == 'Z') {
         drives.mount_unusable(letter, folder.text(), source,
-                              "Z: is DOSBox's own drive, which MOUNT cannot change", false);
+                              "Z: is DOSBox's own drive, which MOUNT cannot change; mount the "
+                              "folder as another letter",
+                              false);
         return;
     }
     // CD-ROM drives' letters follow each other: one that does not join
     // them is not mounted.
-    if (type == MountType::kCdrom && !drives.joins_the_cd_roms(letter)) return;
+    if (type == MountType::kCdrom && !drives.joins_the_cd_roms(letter)) {
+        warn_of_nothing_mounted(warnings, source, letter, rules,
+                                Text().add("the letters of its CD-ROM drives follow each other, "
+                                           "and this one is not next to theirs; give it a "
+                                           "letter next to them"));
+        return;
+    }
     apply_folder(drives, letter, folder.text(), image, type, source, rules);
 }
 
@@ -474,21 +539,23 @@ bool apply_line(std::string_view line, const MountSource& source, DosboxDrives& 
     if (follow_flow(command, words, line, flow) || !has_command) return true;
     const std::string_view all(command_line.text(), command_line.size());
     if (flow.label.size() != 0) {
-        keep_from_use(all, "a line between a goto and its label, which DOSBox skips", source,
-                      drives, rules);
+        keep_from_use(all,
+                      "a line between a goto and its label, which DOSBox skips; name the "
+                      "drive's folder with -m",
+                      source, drives, rules);
         return true;
     }
     if (same_ignoring_case(command.text(), "if")) {
         keep_from_use(all,
                       "a line under an if, which DOSBox runs or not by a condition the run "
-                      "cannot know",
+                      "cannot know; name the drive's folder with -m",
                       source, drives, rules);
         return true;
     }
     if (line.find('%') != std::string_view::npos) {
         keep_from_use(all,
                       "DOSBox expands '%' in the line as a batch file's, which the run does not "
-                      "follow",
+                      "follow; name the drive's folder with -m",
                       source, drives, rules);
         return true;
     }

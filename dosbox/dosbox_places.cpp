@@ -33,17 +33,16 @@ bool higher_version(const char* a, const char* b) {
 
 namespace {
 
-// Each DOSBox build, by --dosbox's name for it, the name it goes by
-// itself, and its name in messages.
+// Each DOSBox build, by --dosbox's name for it and the name it goes by
+// itself.
 struct Build {
     Dosbox dosbox;
     const char* option;
     const char* own_name;
-    const char* name;
 };
-constexpr Build kBuilds[] = {{Dosbox::k074, "0.74", "0.74-3", "DOSBox 0.74-3"},
-                             {Dosbox::kStaging, "staging", "dosbox-staging", "DOSBox Staging"},
-                             {Dosbox::kX, "x", "dosbox-x", "DOSBox-X"}};
+constexpr Build kBuilds[] = {{Dosbox::k074, "0.74", "0.74-3"},
+                             {Dosbox::kStaging, "staging", "dosbox-staging"},
+                             {Dosbox::kX, "x", "dosbox-x"}};
 
 const Build& build_of(Dosbox dosbox) {
     return *std::find_if(std::begin(kBuilds), std::end(kBuilds),
@@ -53,7 +52,7 @@ const Build& build_of(Dosbox dosbox) {
 }  // namespace
 
 const char* dosbox_name(Dosbox dosbox) {
-    return build_of(dosbox).name;
+    return rules_of(dosbox).name;
 }
 
 bool chooses(const char* option, const DosboxPlace& place) {

@@ -47,6 +47,7 @@ struct DosboxRules {
     // Where Z: holds MOUNT.COM and IMGMOUNT.COM ("" for its root).
     const char* program_folder;
     Dosbox dosbox;
+    const char* name;  // in messages
     Quotes quotes;
     UnknownSection unknown_section;
     // Whether a line that starts with '%' is a comment, as one with '#' is;
@@ -93,18 +94,18 @@ constexpr size_t count_of(const T (&/*array*/)[count]) {
 // DOSBox 0.74-3 and DOSBox-X were run on every row; DOSBox Staging's rules
 // come from runs of a build of its 0.82.2 source, outside the tests.
 inline constexpr DosboxRules kDosboxRules[] = {
-    // sections, options, program folder; the build, its quotes and its
-    // unknown sections; '%' comments, "z:mount", -t in any case, '\' as
-    // '/', folders in any case, overlays, -nl, -u then mount.
+    // sections, options, program folder; the build, its name, its quotes
+    // and its unknown sections; '%' comments, "z:mount", -t in any case,
+    // '\' as '/', folders in any case, overlays, -nl, -u then mount.
     {kSections074, count_of(kSections074), kOptions074, count_of(kOptions074), "", Dosbox::k074,
-     Quotes::kOpenAWord, UnknownSection::kKeepsTheSection, true, true, false, false, false, false,
-     false, false},
+     "DOSBox 0.74-3", Quotes::kOpenAWord, UnknownSection::kKeepsTheSection, true, true, false,
+     false, false, false, false, false},
     {kSections074, count_of(kSections074), kOptionsStaging, count_of(kOptionsStaging), "",
-     Dosbox::kStaging, Quotes::kToggle, UnknownSection::kKeepsTheSection, true, true, false, true,
-     true, true, false, false},
+     Dosbox::kStaging, "DOSBox Staging", Quotes::kToggle, UnknownSection::kKeepsTheSection, true,
+     true, false, true, true, true, false, false},
     {kSections074, count_of(kSections074), kOptionsX, count_of(kOptionsX), "SYSTEM\\", Dosbox::kX,
-     Quotes::kOpenAWord, UnknownSection::kEndsTheSection, false, false, true, true, false, true,
-     true, true},
+     "DOSBox-X", Quotes::kOpenAWord, UnknownSection::kEndsTheSection, false, false, true, true,
+     false, true, true, true},
 };
 
 // The rules of a build.

@@ -213,6 +213,57 @@ TEST_F(DosboxConfig, TakesAStagingLabelWithItsValue) {
     EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
 }
 
+// A line a build mounts nothing for, or reads otherwise than a shell
+// would, is named with that build's rule and what to write instead.
+TEST_F(DosboxConfig, SaysWhyABuildMountsNothingForALine) {
+    const std::string a = home_ + "/A";
+    struct Case {
+        const char* what;
+        std::string line;
+        Dosbox dosbox;
+        std::string warning;  // after "warning: my.conf:2: "
+    };
+    const Case cases[] = {
+        {"an option of another build", "mount -label ART c " + a, Dosbox::k074,
+         "DOSBox 0.74-3 mounts nothing for this line: its MOUNT has no option '-label', and "
+         "takes that word for the drive; leave it out"},
+        {"the same option where the build has it", "mount -label ART c " + a, Dosbox::kStaging, ""},
+        {"a -t value in upper case", "mount d " + a + " -t CDROM", Dosbox::kStaging,
+         "drive D: DOSBox Staging mounts nothing for this line: it takes -t's value in lower "
+         "case only; write -t cdrom"},
+        {"the same where any case is taken", "mount d " + a + " -t CDROM", Dosbox::kX, ""},
+        {"a -t value no build has", "mount d " + a + " -t net", Dosbox::kX,
+         "drive D: DOSBox-X mounts nothing for this line: its MOUNT has no drive type 'net'; "
+         "leave -t out for a folder"},
+        {"a quote that closes inside a word", "mount c \"" + home_ + "/S S\"/x", Dosbox::k074,
+         "drive C: DOSBox 0.74-3 takes the folder to be '" + home_ +
+             "/S S': a quote opens a word only at the word's start, and ends the word where it "
+             "closes; put the whole folder in quotes"},
+        {"a quote that opens inside a word", "mount c " + home_ + "/\"S S\"", Dosbox::kX,
+         "drive C: DOSBox-X takes the folder to be '" + home_ +
+             "/\"S': a quote opens a word only at the word's start, and ends the word where it "
+             "closes; put the whole folder in quotes"},
+        {"the same quotes where they toggle", "mount c " + home_ + "/\"S S\"", Dosbox::kStaging,
+         ""},
+        {"a CD-ROM apart from the others", "mount d " + a + " -t cdrom\nmount f " + a + " -t cdrom",
+         Dosbox::k074,
+         "drive F: DOSBox 0.74-3 mounts nothing for this line: the letters of its CD-ROM drives "
+         "follow each other, and this one is not next to theirs; give it a letter next to them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warned_.clear();
+        DosboxDrives drives;
+        Text problem;
+        EXPECT_TRUE(apply_dosbox_config("[autoexec]\n" + c.line + "\n", "my.conf", drives, problem,
+                                        warnings_, c.dosbox));
+        const size_t line = c.line.find('\n') == std::string::npos ? 2 : 3;
+        EXPECT_EQ(warned_, c.warning.empty() ? ""
+                                             : "warning: my.conf:" + std::to_string(line) + ": " +
+                                                   c.warning + "\n");
+    }
+}
+
 // A second MOUNT of a drive, which DOSBox ignores, is said, naming the
 // drive and both lines; so is a byte order mark that hides [autoexec].
 TEST_F(DosboxConfig, WarnsOfWhatDosboxIgnores) {
