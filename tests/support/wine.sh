@@ -36,10 +36,21 @@ case $1 in
     start)
         # Wine's helper processes keep the output of the command that
         # started them open for a while: they get none of the caller's.
-        # The server comes first, kept for two minutes after its last
+        mkdir -p "$TMPDIR"
+        # wineboot goes on making a new prefix after it returns, in
+        # programs of its own (another wineboot, the services, the helpers
+        # for the browser and the menus), and a program started meanwhile
+        # now and then ends with status 1 before it runs, saying nothing.
+        # So a new prefix is made with a server of its own, which is waited
+        # for until it ends with the last of them. Wine saves the registry
+        # as its server ends: a prefix without one is new.
+        if [ ! -e "$WINEPREFIX/system.reg" ]; then
+            wineboot -i >/dev/null 2>&1 </dev/null 9>&-
+            wineserver -w >/dev/null 2>&1 </dev/null 9>&-
+        fi
+        # The tests' server comes next, kept for two minutes after its last
         # program, so that every run after uses it (stop ends it); one
         # already running for the prefix (status 2) serves as well.
-        mkdir -p "$TMPDIR"
         status=0
         wineserver -p120 >/dev/null 2>&1 </dev/null 9>&- || status=$?
         [ "$status" -eq 0 ] || [ "$status" -eq 2 ]
