@@ -75,7 +75,8 @@ private:
             const size_t close = std::min(rest_.find('"'), rest_.size());
             word.add(first_of(rest_, close));
             rest_.remove_prefix(std::min(close + 1, rest_.size()));
-            if (!rest_.empty() && !is_blank(rest_.front())) quote_inside_a_word_ = true;
+            // The word goes on after its closing quote.
+            if (rest_.find_first_not_of(' ') == 0) quote_inside_a_word_ = true;
             return;
         }
         const size_t end = std::min(rest_.find(' '), rest_.size());
