@@ -49,22 +49,65 @@ bool unique_in_case(const CaseMatches& matches, const char* folder, Text& proble
     return false;
 }
 
-// Looks name up in folder as DOSBox looks names up, and where its one
-// match is a folder, enters it: appends its name to folder and sets
-// entered. False, with the reason in problem, where two names there
-// differ only in case. A folder that cannot be listed shows no match:
-// DOSBox finds nothing in it either.
-bool look_up(HostPath& folder, std::string_view name, bool& entered, Text& problem) {
+// Where the one match of a name in folder is a folder, enters it: appends
+// its name to folder and sets entered. False, with the reason in problem,
+// where two names there differ only in case.
+bool enter_match(HostPath& folder, const CaseMatches& matches, bool& entered, Text& problem) {
     entered = false;
-    CaseMatches matches;
-    int error = 0;
-    if (!find_in_any_case(folder, name, matches, error)) return true;
     if (!unique_in_case(matches, folder, problem)) return false;
     if (matches.count != 1) return true;
     const size_t end = std::strlen(folder);
     if (!append_name(folder, matches.first)) return true;
     entered = host::kind_of(folder, true) == FileKind::kFolder;
     if (!entered) folder[end] = '\0';
+    return true;
+}
+
+// Looks name up in folder as DOSBox looks names up, and enters its match
+// as enter_match does. A folder that cannot be listed shows no match:
+// DOSBox finds nothing in it either.
+bool look_up(HostPath& folder, std::string_view name, bool& entered, Text& problem) {
+    entered = false;
+    CaseMatches matches;
+    int error = 0;
+    if (!find_in_any_case(folder, name, matches, error)) return true;
+    return enter_match(folder, matches, entered, problem);
+}
+
+// The first name of a path between its separators, and the path after it;
+// empty at its end. Sets is_folder where a separator follows the name.
+std::string_view take_first_name(std::string_view& path, bool& is_folder) {
+    while (!path.empty() && is_path_separator(path.front())) path.remove_prefix(1);
+    size_t length = 0;
+    while (length < path.size() && !is_path_separator(path[length])) ++length;
+    const std::string_view name = first_of(path, length);
+    path.remove_prefix(length);
+    is_folder = !path.empty();
+    return name;
+}
+
+size_t count_names(std::string_view path) {
+    size_t count = 0;
+    each_name(path, [&count](std::string_view /*name*/) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+// The names of a typed DOS path after its drive, where it lies on the
+// drive letter and is no network name; relative where they go on from
+// the drive's current directory.
+bool names_on_drive(const char* path, char letter, std::string_view& names, bool& relative) {
+    if (path == nullptr) return false;
+    std::string_view text = without_leading_blanks(path);
+    if (text.size() >= 2 && text[1] == ':') {
+        if (drive_letter_upper(text[0]) != letter) return false;
+        text.remove_prefix(2);
+    }
+    if (text.size() >= 2 && is_path_separator(text[0]) && is_path_separator(text[1])) return false;
+    relative = text.empty() || !is_path_separator(text.front());
+    names = text;
     return true;
 }
 
@@ -153,50 +196,130 @@ void warn_of_a_missing_folder(const char* dos, std::string_view name, const char
     }
 }
 
+// The target's walk through its folders below a drive's host folder, as
+// DOSBox will walk them: the host folder reached so far, and the same in
+// DOS for messages.
+class TargetWalk {
+public:
+    // The folder is not zero-filled, which would touch every page of it:
+    // only what has been written is read.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    TargetWalk(const char* root_folder, char letter, const SharedWalk* shared, Text& problem,
+               Text& warning)
+        : root_(std::strlen(root_folder)),
+          found_(shared != nullptr && shared->looked_ahead ? &shared->next : nullptr),
+          problem_(problem),
+          warning_(warning) {
+        copy_path(folder_, root_folder);
+        dos_.add(letter).add(":\\");
+    }
+
+    // Goes on from the folder the working directory's walk reached, at
+    // the DOS path dos_path (empty for the drive's root).
+    void take_up(const char* folder, std::string_view dos_path) {
+        copy_path(folder_, folder);
+        dos_.add(dos_path);
+    }
+
+    // Adds the working directory, walked to, to the DOS path.
+    void add_working_directory(std::string_view dos_path) { dos_.add(dos_path); }
+
+    // Enters the folder each; false where it is not there as one, or two
+    // names there differ only in case (unique() then false).
+    bool enter(std::string_view each) {
+        bool entered = false;
+        unique_ = take(each, entered);
+        return unique_ && entered;
+    }
+
+    // The next name of the target's folders: entered, with "." and ".."
+    // as DOS takes them; false where the walk stops, warning where the
+    // folder is not there.
+    bool step(std::string_view each) {
+        if (each == ".") return true;
+        if (each == "..") {
+            drop_name(folder_, root_);
+            const char* dos_last = std::strrchr(dos_.text(), '\\');
+            dos_.cut(std::max(kDosRoot, static_cast<size_t>(dos_last - dos_.text())));
+            return true;
+        }
+        if (!enter(each)) {
+            if (unique_) warn_of_a_missing_folder(dos_.text(), each, folder_, warning_);
+            return false;
+        }
+        add_to_dos(each);
+        return true;
+    }
+
+    // Adds a folder walked already to the DOS path.
+    void add_to_dos(std::string_view each) {
+        if (dos_.size() > kDosRoot) dos_.add('\\');
+        dos_.add(each.data(), each.size());
+    }
+
+    // Looks the file's name up where the walk has come.
+    bool look_up_file(std::string_view name) {
+        bool entered = false;
+        return take(name, entered) && no_long_name_behind(folder_, name, problem_);
+    }
+
+    [[nodiscard]] bool unique() const { return unique_; }
+
+private:
+    // The next name's matches, where the working directory's walk found
+    // them already, else from a listing.
+    bool take(std::string_view each, bool& entered) {
+        const CaseMatches* known = found_;
+        found_ = nullptr;
+        return known != nullptr ? enter_match(folder_, *known, entered, problem_)
+                                : look_up(folder_, each, entered, problem_);
+    }
+
+    HostPath folder_;  // cppcheck-suppress uninitMemberVar
+    size_t root_;
+    Text dos_;
+    static constexpr size_t kDosRoot = 3;  // "C:\\"
+    bool unique_ = true;
+    const CaseMatches* found_;
+    Text& problem_;
+    Text& warning_;
+};
+
 // Walks the target's folders below root_folder, a drive's host folder, as
 // DOSBox will: dir is its directory part after the drive, name its file
 // name. False, with the reason in problem, where two names on the way
 // differ only in case. Sets warning where a folder on the way is not there.
-bool walk_from(const char* root_folder, char letter, const DosPlace& here, std::string_view dir,
-               std::string_view name, Text& problem, Text& warning) {
-    HostPath folder;  // the host folder reached so far
-    copy_path(folder, root_folder);
-    const size_t root = std::strlen(folder);
-    Text dos;  // the same in DOS
-    dos.clear().add(letter).add(":\\");
-    const size_t dos_root = dos.size();
-    bool unique = true;
-    const auto enter = [&](std::string_view each) {
-        bool entered = false;
-        unique = look_up(folder, each, entered, problem);
-        return unique && entered;
-    };
+// Where shared is given, the walk takes up where the working directory's
+// left it.
+bool walk_from(const char* root_folder, char letter, const DosPlace& here, const SharedWalk* shared,
+               std::string_view dir, std::string_view name, Text& problem, Text& warning) {
+    TargetWalk walk(root_folder, letter, shared, problem, warning);
+    size_t walked_already = 0;  // of dir's first names
     if (dir.empty() || !is_path_separator(dir.front())) {
         // Relative to the drive's current directory, known here only for
         // the working directory's drive.
         if (letter != here.drive) return true;
-        if (!each_name(here.path, enter)) return unique;
-        dos.add(here.path);
+        if (shared != nullptr && shared->names == count_names(here.path)) {
+            walk.take_up(shared->folder, here.path);
+        } else {
+            if (!each_name(here.path,
+                           [&walk](std::string_view each) { return walk.enter(each); })) {
+                return walk.unique();
+            }
+            walk.add_working_directory(here.path);
+        }
+    } else if (shared != nullptr) {
+        walk.take_up(shared->folder, "");
+        walked_already = shared->names;
     }
     const bool walked = each_name(dir, [&](std::string_view each) {
-        if (each == ".") return true;
-        if (each == "..") {
-            drop_name(folder, root);
-            const char* dos_last = std::strrchr(dos.text(), '\\');
-            dos.cut(std::max(dos_root, static_cast<size_t>(dos_last - dos.text())));
-            return true;
-        }
-        if (enter(each)) {
-            if (dos.size() > dos_root) dos.add('\\');
-            dos.add(each.data(), each.size());
-            return true;
-        }
-        if (unique) warn_of_a_missing_folder(dos.text(), each, folder, warning);
-        return false;
+        if (walked_already == 0) return walk.step(each);
+        --walked_already;
+        walk.add_to_dos(each);
+        return true;
     });
-    if (!walked || name.empty()) return unique;
-    bool entered = false;
-    return look_up(folder, name, entered, problem) && no_long_name_behind(folder, name, problem);
+    if (!walked || name.empty()) return walk.unique();
+    return walk.look_up_file(name);
 }
 
 // Walks to the target below its drive's folder; on a drive with an
@@ -205,13 +328,17 @@ bool walk_from(const char* root_folder, char letter, const DosPlace& here, std::
 // image is taken as it is; a network name is left to the script's own
 // refusal.
 bool walk_to_target(const DosboxDrives::Drive& drive, char letter, const DosPlace& here,
-                    std::string_view dir, std::string_view name, Text& problem, Text& warning) {
+                    const SharedWalk& shared, std::string_view dir, std::string_view name,
+                    Text& problem, Text& warning) {
     if (drive.kind != DosboxDrives::Kind::kFolder) return true;
     if (dir.size() >= 2 && is_path_separator(dir[0]) && is_path_separator(dir[1])) return true;
-    if (!walk_from(drive.folder, letter, here, dir, name, problem, warning)) return false;
+    const SharedWalk* taken_up = shared.valid && letter == here.drive ? &shared : nullptr;
+    if (!walk_from(drive.folder, letter, here, taken_up, dir, name, problem, warning)) {
+        return false;
+    }
     if (!drive.overlaid) return true;
     Text over;
-    if (!walk_from(drive.overlay, letter, here, dir, name, problem, over)) return false;
+    if (!walk_from(drive.overlay, letter, here, nullptr, dir, name, problem, over)) return false;
     if (over.size() == 0) warning.clear();
     return true;
 }
@@ -297,9 +424,81 @@ bool locate_as_dosbox_does(const DosboxDrives& drives, const char* path, DosPlac
            drives.locate(found, place, problem, subject, hint);
 }
 
+// The working directory's walk from its drive's folder, with the target's
+// names beside it as far as the two go the same way.
+struct WorkingWalk {
+    // Not zero-filled: only what has been written is read.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+    WorkingWalk() { folder[0] = '\0'; }  // cppcheck-suppress uninitMemberVar
+
+    HostPath folder;
+    std::string_view rest;  // the target's names not walked yet
+    bool sharing = false;   // the target has gone the same way so far
+    bool relative = false;  // the target goes on from the working directory
+    size_t parted_at = 0;   // the length of folder where the two part
+};
+
+// Whether the target's next folder is name, the working directory's next:
+// then the target goes that way too. Else next is the target's next name,
+// there to be looked up.
+bool goes_the_same_way(WorkingWalk& walk, std::string_view name, std::string_view& next) {
+    if (walk.relative) return true;
+    std::string_view after_next = walk.rest;
+    bool is_folder = false;
+    next = take_first_name(after_next, is_folder);
+    if (!is_folder || is_dot_name(next) || !same_ignoring_case(next, name)) return false;
+    walk.rest = after_next;
+    return true;
+}
+
+// Enters name in folder, and looks the target's next name up in the same
+// listing, into shared.
+bool enter_with_next(HostPath& folder, std::string_view name, std::string_view next,
+                     SharedWalk& shared, Text& problem) {
+    CaseMatches matches;
+    int error = 0;
+    shared.looked_ahead = true;
+    if (!find_both_in_any_case(folder, name, matches, next, shared.next, error)) {
+        matches = CaseMatches{};
+        shared.next = CaseMatches{};
+    }
+    bool entered = false;
+    // A name the listing did not show is followed as it is.
+    return enter_match(folder, matches, entered, problem) && (entered || append_name(folder, name));
+}
+
+// Enters name, the working directory's next folder, as DOSBox looks it up.
+// False, with the reason in problem, where two names there differ only in
+// case.
+bool enter_working(WorkingWalk& walk, std::string_view name, SharedWalk& shared, Text& problem) {
+    std::string_view next;
+    if (walk.sharing && !goes_the_same_way(walk, name, next)) {
+        walk.sharing = false;
+        walk.parted_at = std::strlen(walk.folder);
+        if (!next.empty() && !is_dot_name(next)) {
+            return enter_with_next(walk.folder, name, next, shared, problem);
+        }
+    }
+    bool entered = false;
+    if (!look_up(walk.folder, name, entered, problem)) return false;
+    if (walk.sharing && entered) ++shared.names;
+    if (walk.sharing && !entered) {
+        walk.sharing = false;
+        walk.parted_at = std::strlen(walk.folder);
+    }
+    return entered || append_name(walk.folder, name);
+}
+
 }  // namespace
 
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem) {
+    SharedWalk unused;
+    return locate_working_directory(drives, nullptr, here, unused, problem);
+}
+
+bool locate_working_directory(const DosboxDrives& drives, const char* target, DosPlace& here,
+                              SharedWalk& shared, Text& problem) {
+    shared.valid = false;
     HostPath found;
     if (!locate_as_dosbox_does(
             drives, ".", here, found, problem, "the working folder ",
@@ -327,15 +526,24 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
         problem.add_number(kDosDirectoryLimit);
         return false;
     }
-    // DOSBox would open another folder for a name that differs only in case.
-    HostPath folder;
-    copy_path(folder, drives.drive(here.drive)->folder);
-    return each_name(here.path, [&](std::string_view name) {
-        bool entered = false;
-        if (!look_up(folder, name, entered, problem)) return false;
-        // A name the listing did not show is followed as it is.
-        return entered || append_name(folder, name);
-    });
+    // DOSBox would open another folder for a name that differs only in
+    // case. The target's walk goes the same way as far as its folders are
+    // these, and looks its next name up in the listing where they part.
+    WorkingWalk walk;
+    copy_path(walk.folder, drive.folder);
+    const bool on_this_drive = names_on_drive(target, here.drive, walk.rest, walk.relative);
+    walk.sharing = on_this_drive;
+    shared.names = 0;
+    shared.looked_ahead = false;
+    if (!each_name(here.path, [&](std::string_view name) {
+            return enter_working(walk, name, shared, problem);
+        })) {
+        return false;
+    }
+    if (walk.sharing) walk.parted_at = std::strlen(walk.folder);
+    copy_path(shared.folder, std::string_view(walk.folder, walk.parted_at));
+    shared.valid = on_this_drive;
+    return true;
 }
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, Text& problem) {
@@ -357,6 +565,11 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, T
 
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
                       Text& problem, Text& warning) {
+    return check_typed_path(drives, here, SharedWalk(), path, problem, warning);
+}
+
+bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const SharedWalk& shared,
+                      const char* path, Text& problem, Text& warning) {
     warning.clear();
     if (path == nullptr) return true;  // no target: the script's lines stay empty
     if (is_host_path(drives, path)) {
@@ -404,7 +617,7 @@ bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const ch
         problem.clear().add_quoted(path).add(" names a folder, and the viewer needs a file");
         return false;
     }
-    return walk_to_target(*drives.drive(letter), letter, here, dir, name, problem, warning);
+    return walk_to_target(*drives.drive(letter), letter, here, shared, dir, name, problem, warning);
 }
 
 }  // namespace mklaunch

@@ -6,9 +6,24 @@
 #include <stddef.h>
 
 #include "dosbox/dosbox_drives.h"
+#include "dosbox/listing.h"
+#include "host/host.h"
 #include "host/text.h"
 
 namespace mklaunch {
+
+// What the working directory's walk leaves for the target's, where the
+// target lies on the same drive and begins with the same folders: the
+// folder those reach, and where the walks part there, the target's next
+// name, found in the listing that found the working directory's. Each
+// folder the two share is then listed once.
+struct SharedWalk {
+    bool valid = false;
+    size_t names = 0;      // the target's folders walked already
+    HostPath folder = "";  // where they lead
+    bool looked_ahead = false;
+    CaseMatches next;  // the target's next name in folder, where looked_ahead
+};
 
 // Where the working directory is as DOSBox shows it: its logical path (as
 // the shell's cd left it, links inside a mount followed as DOSBox follows
@@ -17,6 +32,11 @@ namespace mklaunch {
 // passes through a name that DOSBox would not open as it is (not an 8.3
 // name, a device's, one another name there equals but for case).
 bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& problem);
+
+// The same, walking the typed DOS path target's folders as far as they are
+// the working directory's, into shared.
+bool locate_working_directory(const DosboxDrives& drives, const char* target, DosPlace& here,
+                              SharedWalk& shared, Text& problem);
 
 // The DOS path of the host file file into dos_path: as DOSBox sees the path
 // as given, through links inside a mount, or where that is outside every
@@ -35,6 +55,10 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, T
 // written: it may be a slip, or come later.
 bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const char* path,
                       Text& problem, Text& warning);
+
+// The same, taking up the walk where the working directory's left it.
+bool check_typed_path(const DosboxDrives& drives, const DosPlace& here, const SharedWalk& shared,
+                      const char* path, Text& problem, Text& warning);
 
 }  // namespace mklaunch
 

@@ -12,20 +12,40 @@ Text& add_both_matches(Text& message, const CaseMatches& matches) {
     return message.add_quoted(in_order ? matches.second : matches.first);
 }
 
+namespace {
+
+// Counts entry among the matches of name, where it is one: of more than
+// two, the first two are named, and an exact one is kept as the second.
+void take_if_match(std::string_view entry, std::string_view name, CaseMatches& matches) {
+    if (!same_ignoring_case(entry, name)) return;
+    const bool is_exact = entry == name;
+    char* into = matches.count == 0               ? matches.first
+                 : matches.count == 1 || is_exact ? matches.second
+                                                  : nullptr;
+    if (into != nullptr) std::memcpy(into, entry.data(), entry.size() + 1);
+    if (is_exact) matches.exact = true;
+    ++matches.count;
+}
+
+}  // namespace
+
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error) {
     matches = CaseMatches{};
     auto visit = [&](const char* entry) {
+        take_if_match(entry, name, matches);
+        return true;
+    };
+    return for_each_name(folder, visit, error);
+}
+
+bool find_both_in_any_case(const char* folder, std::string_view name, CaseMatches& matches,
+                           std::string_view other, CaseMatches& other_matches, int& error) {
+    matches = CaseMatches{};
+    other_matches = CaseMatches{};
+    auto visit = [&](const char* entry) {
         const std::string_view each(entry);
-        if (!same_ignoring_case(each, name)) return true;
-        // Of more than two, the first two are named, and an exact one is
-        // kept as the second.
-        const bool is_exact = each == name;
-        char* into = matches.count == 0               ? matches.first
-                     : matches.count == 1 || is_exact ? matches.second
-                                                      : nullptr;
-        if (into != nullptr) std::memcpy(into, entry, each.size() + 1);
-        if (is_exact) matches.exact = true;
-        ++matches.count;
+        take_if_match(each, name, matches);
+        take_if_match(each, other, other_matches);
         return true;
     };
     return for_each_name(folder, visit, error);

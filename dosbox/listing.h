@@ -41,6 +41,11 @@ struct CaseMatches {
 // be listed; matches then holds what was seen.
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error);
 
+// Looks two names up in one listing of folder, for two walks that list it
+// both; as find_in_any_case does for each.
+bool find_both_in_any_case(const char* folder, std::string_view name, CaseMatches& matches,
+                           std::string_view other, CaseMatches& other_matches, int& error);
+
 // Names the first two matches in byte order, whatever order the folder
 // listed them in: "'LOGO.ANS' and 'logo.ans'".
 Text& add_both_matches(Text& message, const CaseMatches& matches);

@@ -146,13 +146,14 @@ int run_program(int argc, char** argv) {
         return show_drives(drives, "") ? 0 : not_shown();
     }
 
-    // The run returns to the working directory as DOSBox shows it.
+    // The target's DOS path comes first, for the working directory's walk
+    // to look its names up on the way; the working directory's trouble is
+    // told first.
     Text problem;
-    DosPlace here;
-    if (!locate_working_directory(drives, here, problem)) return refuse(problem);
+    Text target_problem;
     const char* target = options.path;
     Text dos_target;
-    Text warning;
+    bool target_found = true;
     if (options.file != nullptr) {
         // A '~' the shell left (as after "--file=") is the home folder, as
         // in -m's folders.
@@ -160,15 +161,20 @@ int run_program(int argc, char** argv) {
         const char* why = nullptr;
         const char* file = expand_home(options.file, expanded, why);
         if (file == nullptr) {
-            return refuse(
-                problem.clear().add("cannot find ").add_path(options.file).add(": ").add(why));
+            target_found = false;
+            target_problem.add("cannot find ").add_path(options.file).add(": ").add(why);
+        } else {
+            target_found = dos_path_of(drives, file, dos_target, target_problem);
         }
-        if (!dos_path_of(drives, file, dos_target, problem)) {
-            return refuse(problem);
-        }
-        target = dos_target.text();
+        target = target_found ? dos_target.text() : nullptr;
     }
-    if (!check_typed_path(drives, here, target, problem, warning)) {
+    // The run returns to the working directory as DOSBox shows it.
+    DosPlace here;
+    static SharedWalk shared;
+    if (!locate_working_directory(drives, target, here, shared, problem)) return refuse(problem);
+    if (!target_found) return refuse(target_problem);
+    Text warning;
+    if (!check_typed_path(drives, here, shared, target, problem, warning)) {
         return refuse(problem);
     }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "host/memory/memory_host.h"
@@ -110,6 +112,62 @@ TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
         EXPECT_EQ(typed(path), expected);
+    }
+}
+
+// The target's walk takes up where the working directory's left it: a
+// folder the two walks share is listed once, the target's next name
+// looked up in the listing that finds the working directory's, and the
+// check says what it says walking on its own.
+TEST_F(DosTarget, ListsAFolderTheWalksShareOnce) {
+    set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
+    memory_host::add_file(dos_ + "/MENU/X.ANS", "x");
+    memory_host::add_file(dos_ + "/MENU/SUB/Y.ANS", "y");
+    memory_host::add_folder(dos_ + "/MENU/two");
+    memory_host::add_folder(dos_ + "/MENU/TWO");
+    memory_host::set_working_folder(dos_ + "/MENU/SUB", dos_ + "/MENU/SUB");
+    ASSERT_TRUE(locate_working_directory(drives_, here_, problem_)) << problem_.text();
+    const std::string two_cases =
+        "'TWO' and 'two' in /home/ann/dos/MENU differ only in case, and DOSBox would open one "
+        "of them for both; rename one";
+    struct Case {
+        const char* path;
+        std::string expected;
+        bool each_once = true;  // every folder listed at most once
+    };
+    const Case cases[] = {
+        {"C:\\ART\\LOGO.ANS", ""},  // parting at the root
+        {"\\MENU\\X.ANS", ""},      // at MENU, with the file's name
+        {"c:\\menu\\sub\\Y.ANS", ""},
+        {"Y.ANS", ""},
+        {"\\MENU\\TWO\\Z.ANS", two_cases},  // the name looked up ahead
+        {"\\MENU\\SUB\\..\\TWO\\Z.ANS", two_cases, false},
+        {"..\\X.ANS", "", false},
+        {"C:\\MENU\\NONE\\Z.ANS",
+         "warning: C:\\MENU has no folder 'NONE' (looked for in /home/ann/dos/MENU); the script "
+         "is written all the same"},
+        {"D:\\X.ANS",
+         "drive D: is not mounted; mount it with -m or a MOUNT line in DOSBox's "
+         "configuration"},
+    };
+    const std::string folders[] = {dos_, dos_ + "/MENU", dos_ + "/MENU/SUB", dos_ + "/ART"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        size_t before[std::size(folders)];
+        std::transform(std::begin(folders), std::end(folders), before, memory_host::listings_of);
+        DosPlace here;
+        SharedWalk shared;
+        ASSERT_TRUE(locate_working_directory(drives_, c.path, here, shared, problem_));
+        EXPECT_STREQ(here.path, here_.path);
+        Text warning;
+        const std::string said = check_typed_path(drives_, here, shared, c.path, problem_, warning)
+                                     ? warning.text()
+                                     : problem_.text();
+        for (size_t i = 0; i < std::size(folders) && c.each_once; ++i) {
+            EXPECT_LE(memory_host::listings_of(folders[i]) - before[i], 1U) << folders[i];
+        }
+        EXPECT_EQ(said, c.expected);
+        EXPECT_EQ(said, typed(c.path));
     }
 }
 

@@ -44,7 +44,8 @@ struct System {
     std::map<UserFolder, std::string> place_bases;
     std::string out;
     std::string err;
-    std::string program;  // the program's own file, if it is to have one
+    std::string program;                     // the program's own file, if it is to have one
+    std::map<std::string, size_t> listings;  // of each folder, by its resolved path
     uint64_t next_number = 1;
     size_t new_files = 0;
     // Each open file, by its handle less one: a new file's path, or a
@@ -174,6 +175,11 @@ void reset(HostSystem system) {
     machine().nodes[root] = Node{};
     machine().logical_working = root;
     machine().physical_working = root;
+}
+
+size_t listings_of(const std::string& folder) {
+    const auto found = machine().listings.find(folder);
+    return found == machine().listings.end() ? 0 : found->second;
 }
 
 void add_folder(const std::string& path) {
@@ -339,6 +345,7 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
         error = kNotAFolder;
         return false;
     }
+    ++machine().listings[resolved];
     for (const auto& [path, node] : machine().nodes) {
         if (path == resolved || parent_of(path) != resolved) continue;
         const std::string name = path.substr(path.rfind('/') + 1);

@@ -24,6 +24,9 @@ void add_file(const std::string& path, const std::string& text);
 void add_link(const std::string& path, const std::string& target);
 void add_node(const std::string& path, FileKind kind);
 
+// How many times the folder (in the one form) has been listed.
+size_t listings_of(const std::string& folder);
+
 // What a file holds, or "(none)".
 std::string file_text(const std::string& path);
 
