@@ -644,9 +644,12 @@ bool open_folder(const char* path, Folder& folder, int& error) {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failed(error);
-    Information information;
-    if (!information_of(handle, information) ||
-        (information.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    // Its attributes alone: the identity's volume serial number comes from
+    // the volume manager, a round trip to another process under Wine that
+    // costs more than the rest of a run's file calls.
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0 ||
+        (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
         error = ERROR_DIRECTORY;
         return false;
