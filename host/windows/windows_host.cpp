@@ -211,6 +211,33 @@ void take_case_name_by_name(WidePath& full) {
     }
 }
 
+// full spelled as on disk, where it names a file or folder that is there
+// and no link on its way leads elsewhere: the system's final path for it
+// then differs from it in case alone. False, with full as it was, where
+// not. One open costs a fraction of a long-name lookup, which under Wine
+// lists every folder on the way.
+bool take_case_of_final_path(WidePath& full) {
+    static WidePath final_path;
+    constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+    constexpr size_t kPrefixLength = sizeof kLongPrefix / sizeof kLongPrefix[0] - 1;
+    const size_t length = std::wcslen(full);
+    if (length < 3 || full[1] != L':' || full[2] != L'\\') return false;
+    HANDLE handle = CreateFileW(full, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD got =
+        GetFinalPathNameByHandleW(handle, final_path, kWidePathMax, FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (got != kPrefixLength + length ||
+        std::wcsncmp(final_path, kLongPrefix, kPrefixLength) != 0 ||
+        CompareStringOrdinal(final_path + kPrefixLength, static_cast<int>(length), full,
+                             static_cast<int>(length), TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    std::wmemcpy(full, final_path + kPrefixLength, length);
+    return true;
+}
+
 // full with the names that exist spelled as on disk, whatever case they
 // were typed in; links are kept. The longest leading part that exists is
 // looked up, and the rest left as typed.
@@ -219,6 +246,7 @@ void take_case_on_disk(WidePath& full) {
         take_case_name_by_name(full);
         return;
     }
+    if (take_case_of_final_path(full)) return;
     static WidePath long_form;
     const size_t length = std::wcslen(full);
     size_t cut = length;
