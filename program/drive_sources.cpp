@@ -32,9 +32,32 @@ constexpr char kPassedOver[] = "; DOSBox's own configuration is passed over";
 // What the run found at one place.
 struct Found {
     const DosboxPlace* place = nullptr;
-    HostPath path = {};
+    const char* path = "";  // in the run's paths of places
     bool exists = false;
     bool skipped = false;  // not read: the build read a file before it
+};
+
+// The places' paths, one after another, so that a run touches only the
+// pages they fill, not a page a place.
+class PlacePaths {
+public:
+    // Starts again, for a run's places.
+    void clear() { used_ = 0; }
+
+    // The path, kept until clear(): a path a place, each shorter than a
+    // host path can be, always fits.
+    const char* keep(const char* path) {
+        const size_t size = std::strlen(path) + 1;
+        if (size > sizeof bytes_ - used_) return "";
+        char* kept = bytes_ + used_;
+        std::memcpy(kept, path, size);
+        used_ += size;
+        return kept;
+    }
+
+private:
+    char bytes_[kMaxPlaces * kHostPathMax] = {};
+    size_t used_ = 0;
 };
 
 // Says that several DOSBox builds' files mount drives: the found ones that
@@ -183,6 +206,8 @@ bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
 bool read_own_configuration(const char* wanted, OwnDrives need, bool show_several,
                             DosboxDrives& drives, int& status, FilesRead& read_files) {
     static Found found[kMaxPlaces];
+    static PlacePaths paths;
+    paths.clear();
     // cppcheck-suppress unassignedVariable ; filled through into below
     static DosboxDrives later;
     Text problem;
@@ -196,7 +221,11 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         // A build reads such a file only where its places before hold none.
         here.skipped = place.only_without_the_ones_before && read_before(found, count, place);
         ++count;
-        if (!resolve_place(place, here.path) || here.skipped) continue;
+        HostPath resolved;
+        resolved[0] = '\0';
+        const bool known = resolve_place(place, resolved);
+        here.path = paths.keep(resolved);
+        if (!known || here.skipped) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
         if (mountings > 0) into.clear();
         int failure = 0;
