@@ -40,12 +40,22 @@ protected:
         if (!root_.empty()) fs::remove_all(root_);
     }
 
-    // Runs mklaunch.exe in the host folder dir.
+    // Runs mklaunch.exe in the host folder dir. Wine now and then ends a
+    // program before its first line runs, with status 1 and no word, most
+    // often in the first seconds of a new prefix (a program that logged its
+    // start showed no start in such runs); mklaunch.exe never ends with 1
+    // without saying why. Such a run is made once more, and a second one
+    // fails the test.
     static ProgramResult run(const std::vector<std::string>& args, const std::string& dir) {
         std::vector<std::string> command{WINE_SH, "run", MKLAUNCH_EXE};
         command.insert(command.end(), args.begin(), args.end());
-        return run_program(command, dir,
-                           {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
+        const std::vector<std::string> environment{std::string("MKLAUNCH_WINE_PREFIX=") +
+                                                   MKLAUNCH_WINE_PREFIX};
+        ProgramResult result = run_program(command, dir, environment);
+        if (result.status == 1 && result.out.empty() && result.err.empty()) {
+            result = run_program(command, dir, environment);
+        }
+        return result;
     }
 
     [[nodiscard]] std::string menu() const { return root_ + "/DOS/MENU"; }
