@@ -13,15 +13,26 @@
 namespace mklaunch {
 namespace {
 
+// The first name of a path between its separators, and the path after it;
+// empty at its end. Sets is_folder where a separator follows the name.
+std::string_view take_first_name(std::string_view& path, bool& is_folder) {
+    while (!path.empty() && is_path_separator(path.front())) path.remove_prefix(1);
+    size_t length = 0;
+    while (length < path.size() && !is_path_separator(path[length])) ++length;
+    const std::string_view name = first_of(path, length);
+    path.remove_prefix(length);
+    is_folder = !path.empty();
+    return name;
+}
+
 // Calls visit(name) for each name of a DOS path between its separators,
 // leaving out empty ones; stops, returning false, when visit does.
 template <typename Visit>
 bool each_name(std::string_view path, Visit visit) {
-    while (!path.empty()) {
-        size_t length = 0;
-        while (length < path.size() && !is_path_separator(path[length])) ++length;
-        if (length > 0 && !visit(first_of(path, length))) return false;
-        path.remove_prefix(std::min(length + 1, path.size()));
+    bool is_folder = false;
+    for (std::string_view name = take_first_name(path, is_folder); !name.empty();
+         name = take_first_name(path, is_folder)) {
+        if (!visit(name)) return false;
     }
     return true;
 }
@@ -72,18 +83,6 @@ bool look_up(HostPath& folder, std::string_view name, bool& entered, Text& probl
     int error = 0;
     if (!find_in_any_case(folder, name, matches, error)) return true;
     return enter_match(folder, matches, entered, problem);
-}
-
-// The first name of a path between its separators, and the path after it;
-// empty at its end. Sets is_folder where a separator follows the name.
-std::string_view take_first_name(std::string_view& path, bool& is_folder) {
-    while (!path.empty() && is_path_separator(path.front())) path.remove_prefix(1);
-    size_t length = 0;
-    while (length < path.size() && !is_path_separator(path[length])) ++length;
-    const std::string_view name = first_of(path, length);
-    path.remove_prefix(length);
-    is_folder = !path.empty();
-    return name;
 }
 
 size_t count_names(std::string_view path) {
