@@ -85,15 +85,6 @@ bool look_up(HostPath& folder, std::string_view name, bool& entered, Text& probl
     return enter_match(folder, matches, entered, problem);
 }
 
-size_t count_names(std::string_view path) {
-    size_t count = 0;
-    each_name(path, [&count](std::string_view /*name*/) {
-        ++count;
-        return true;
-    });
-    return count;
-}
-
 // The names of a typed DOS path after its drive, where it lies on the
 // drive letter and is no network name; relative where they go on from
 // the drive's current directory.
@@ -298,7 +289,7 @@ bool walk_from(const char* root_folder, char letter, const DosPlace& here, const
         // Relative to the drive's current directory, known here only for
         // the working directory's drive.
         if (letter != here.drive) return true;
-        if (shared != nullptr && shared->names == count_names(here.path)) {
+        if (shared != nullptr && shared->whole) {
             walk.take_up(shared->folder, here.path);
         } else {
             if (!each_name(here.path,
@@ -539,6 +530,7 @@ bool locate_working_directory(const DosboxDrives& drives, const char* target, Do
         })) {
         return false;
     }
+    shared.whole = walk.sharing;
     if (walk.sharing) walk.parted_at = std::strlen(walk.folder);
     copy_path(shared.folder, std::string_view(walk.folder, walk.parted_at));
     shared.valid = on_this_drive;

@@ -20,6 +20,7 @@ namespace mklaunch {
 struct SharedWalk {
     bool valid = false;
     size_t names = 0;      // the target's folders walked already
+    bool whole = false;    // all of the working directory's among them
     HostPath folder = "";  // where they lead
     bool looked_ahead = false;
     CaseMatches next;  // the target's next name in folder, where looked_ahead
