@@ -92,22 +92,11 @@ bool ScriptOutput::choose_path(const char* name) {
     return true;
 }
 
-// A new file beside the script's name, in the folder opened once for it:
-// with the old script's owner, access and attributes where there is one.
-// A read-only old script is refused, as DOS refuses it.
-bool ScriptOutput::create_new_file() {
-    int error = 0;
-    if (!host::open_folder(folder_path_, folder_, error)) return fail(error);
-    // The script's own name goes into the folder the run is in, which the
-    // checks found by its path: where that path names another folder by
-    // now (a folder on it swapped for a link), nothing is written.
-    if (output_ == nullptr && !host::is_working_folder(folder_)) {
-        return fail(0,
-                    "the working folder's path names another folder than the one the run "
-                    "is in, as if it changed while the run checked it");
-    }
-    FileStatus old;
-    if (!host::status_in(folder_, name_, old, error)) return fail(error);
+// A new file beside the script's name, in the folder opened for it, once
+// what the name holds (looked at in that folder) may be replaced: with the
+// old script's owner, access and attributes where there is one. A
+// read-only old script is refused, as DOS refuses it.
+bool ScriptOutput::create_new_file(const FileStatus& old) {
     if (old.kind == FileKind::kRegular && old.read_only) {
         return fail(host::error_for(Condition::kDenied));
     }
@@ -117,6 +106,7 @@ bool ScriptOutput::create_new_file() {
                            ? "it is the file this program runs from"
                            : "it is a DOSBox configuration this run reads");
     }
+    int error = 0;
     replaces_ = old.kind == FileKind::kRegular;
     if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
         // Another user's script would become this user's: refused, as the
@@ -141,7 +131,8 @@ bool ScriptOutput::create_new_file() {
 // The script goes to standard output or a character device as it is, and
 // otherwise to a new file that is put in place under the script's name
 // once it holds the whole script: until then an old script stays as it
-// was. A symbolic link is never written through nor replaced.
+// was. A symbolic link is never written through nor replaced. What the
+// name holds is looked at once, in its folder as opened.
 bool ScriptOutput::create_file(const char* name) {
     // The run asks again only to empty what a failed write left under the
     // script's name, and nothing of this run's is ever there.
@@ -154,10 +145,35 @@ bool ScriptOutput::create_file(const char* name) {
     }
     if (!choose_path(name)) return false;
     int error = 0;
-    switch (host::kind_of(absolute_, false)) {
+    if (!host::open_folder(folder_path_, folder_, error)) {
+        // A folder this user cannot open may still hold a device to write;
+        // anything else it holds is told by its kind.
+        FileStatus found;
+        found.kind = host::kind_of(absolute_, false);
+        const bool creates = found.kind == FileKind::kMissing || found.kind == FileKind::kRegular;
+        return creates ? fail(error) : take_over(found);
+    }
+    // The script's own name goes into the folder the run is in, which the
+    // checks found by its path: where that path names another folder by
+    // now (a folder on it swapped for a link), nothing is written.
+    if (output_ == nullptr && !host::is_working_folder(folder_)) {
+        return fail(0,
+                    "the working folder's path names another folder than the one the run "
+                    "is in, as if it changed while the run checked it");
+    }
+    FileStatus old;
+    if (!host::status_in(folder_, name_, old, error)) return fail(error);
+    return take_over(old);
+}
+
+// Writes the script over what its name holds, as found: a new file in
+// place of nothing or an old script, a device as it is.
+bool ScriptOutput::take_over(const FileStatus& found) {
+    int error = 0;
+    switch (found.kind) {
         case FileKind::kMissing:
         case FileKind::kRegular:
-            return create_new_file();
+            return create_new_file(found);
         case FileKind::kDevice:
             if (!host::open_device(absolute_, file_, error)) return fail(error);
             sink_ = Sink::kDevice;

@@ -59,7 +59,8 @@ private:
     enum class Sink { kNone, kStdout, kDevice, kNewFile };
 
     bool choose_path(const char* name);
-    bool create_new_file();
+    bool take_over(const FileStatus& found);
+    bool create_new_file(const FileStatus& old);
     bool fail(int error, const char* detail = nullptr);
 
     const char drive_;
