@@ -199,7 +199,8 @@ bool names_standard_output(const char* output);
 // Each call that fails sets error to why.
 
 // Opens the folder at path, so that files are created, looked at, given
-// their names and removed in it by their names alone.
+// their names and removed in it by their names alone. path may be
+// folder.path itself, where the caller put it to be opened.
 bool open_folder(const char* path, Folder& folder, int& error);
 void close_folder(Folder& folder);
 

@@ -6,7 +6,8 @@ namespace mklaunch {
 
 bool copy_path(HostPath& out, std::string_view text) {
     if (text.size() >= sizeof out) return false;
-    std::memcpy(out, text.data(), text.size());
+    // text may be out itself: a folder's path given to open it as it is.
+    std::memmove(out, text.data(), text.size());
     out[text.size()] = '\0';
     return true;
 }

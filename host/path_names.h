@@ -10,6 +10,7 @@
 namespace mklaunch {
 
 // Copies text into out; false when it does not fit.
+// text may lie in out.
 bool copy_path(HostPath& out, std::string_view text);
 
 // Appends "/" and name to path (no '/' after a root, which has its own);

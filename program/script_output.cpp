@@ -65,12 +65,12 @@ bool ScriptOutput::choose_path(const char* name) {
         return fail(0, "a stream of a file (NAME:stream), which no DOS program sees");
     }
     // The folder without the '/' before the name, but a root's ("/", "C:/").
-    copy_path(folder_path_, absolute_);
-    drop_name(folder_path_, host::root_length(folder_path_));
+    copy_path(folder_.path, absolute_);
+    drop_name(folder_.path, host::root_length(folder_.path));
     CaseMatches matches;
-    if (!find_in_any_case(folder_path_, base, matches, error)) {
+    if (!find_in_any_case(folder_.path, base, matches, error)) {
         // A folder that is not there or is no folder: the create says why.
-        if (host::kind_of(folder_path_, true) != FileKind::kFolder) return true;
+        if (host::kind_of(folder_.path, true) != FileKind::kFolder) return true;
         return fail(error,
                     "its folder cannot be listed, so a script of another case there "
                     "cannot be looked for");
@@ -145,7 +145,7 @@ bool ScriptOutput::create_file(const char* name) {
     }
     if (!choose_path(name)) return false;
     int error = 0;
-    if (!host::open_folder(folder_path_, folder_, error)) {
+    if (!host::open_folder(folder_.path, folder_, error)) {
         // A folder this user cannot open may still hold a device to write;
         // anything else it holds is told by its kind.
         FileStatus found;

@@ -34,7 +34,6 @@ public:
         // them: each is read only as far as it has been written.
         path_[0] = '\0';
         absolute_[0] = '\0';
-        folder_path_[0] = '\0';
         folder_.path[0] = '\0';
     }
 
@@ -74,11 +73,10 @@ private:
     Sink sink_ = Sink::kNone;
     const bool to_stdout_;
     File file_;
-    // A new file: the script's folder (its path, then the folder opened),
-    // the script's name in it (in absolute_), the new file beside it (with
-    // no name once it has taken the script's), and whether an old script is
-    // to be replaced.
-    HostPath folder_path_;
+    // A new file: the script's folder (its path, then the folder opened at
+    // it), the script's name in it (in absolute_), the new file beside it
+    // (with no name once it has taken the script's), and whether an old
+    // script is to be replaced.
     Folder folder_;
     char* name_ = nullptr;
     NewFile new_file_;
