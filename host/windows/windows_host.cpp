@@ -4,6 +4,8 @@
 #include <aclapi.h>
 #include <shlobj.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <winternl.h>
 
 #include <cstring>
 #include <cwchar>
@@ -686,15 +688,52 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     return true;
 }
 
+namespace {
+
+// The number that tells an open file or folder from every other on its
+// volume, as the file system keeps it.
+bool file_number_of(HANDLE handle, uint64_t& number) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (NtQueryInformationFile(handle, &status, &internal, sizeof internal,
+                               FileInternalInformation) < 0) {
+        return false;
+    }
+    number = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
+    return true;
+}
+
+// Whether two open folders are one: the same number on the volume and
+// the same final path, for a folder has one path only, so that two on
+// two volumes never share both. Both are answered far sooner than the
+// volume's serial number, which Wine asks its mount manager for in
+// another process. Where a final path cannot be had (a volume without a
+// letter), their identities tell.
+bool same_folder(HANDLE a, HANDLE b) {
+    uint64_t number_a = 0;
+    uint64_t number_b = 0;
+    if (!file_number_of(a, number_a) || !file_number_of(b, number_b) || number_a != number_b) {
+        return false;
+    }
+    static WidePath path_a;
+    static WidePath path_b;
+    const DWORD got_a = GetFinalPathNameByHandleW(a, path_a, kWidePathMax, FILE_NAME_NORMALIZED);
+    const DWORD got_b = GetFinalPathNameByHandleW(b, path_b, kWidePathMax, FILE_NAME_NORMALIZED);
+    if (got_a > 0 && got_a < kWidePathMax && got_b > 0 && got_b < kWidePathMax) {
+        return got_a == got_b && std::wmemcmp(path_a, path_b, got_a) == 0;
+    }
+    Information of_a;
+    Information of_b;
+    return information_of(a, of_a) && information_of(b, of_b) && of_a.identity == of_b.identity;
+}
+
+}  // namespace
+
 bool is_working_folder(const Folder& folder) {
     HANDLE working = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (working == INVALID_HANDLE_VALUE) return false;
-    Information of_working;
-    Information of_folder;
-    const bool same = information_of(working, of_working) &&
-                      information_of(handle_of(folder.handle), of_folder) &&
-                      of_working.identity == of_folder.identity;
+    const bool same = same_folder(working, handle_of(folder.handle));
     CloseHandle(working);
     return same;
 }

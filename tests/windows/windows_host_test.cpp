@@ -143,6 +143,28 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
     EXPECT_EQ(folder.kind, FileKind::kFolder);
 }
 
+// The working folder is told from every other folder, whatever case its
+// path is typed in.
+TEST_F(WindowsFiles, TellsTheWorkingFolderFromAnother) {
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_NE(SetCurrentDirectoryW((folder_ + L"\\Art").c_str()), 0);
+    const auto is_working = [](const std::string& path) {
+        Folder folder;
+        int error = 0;
+        if (!host::open_folder(path.c_str(), folder, error)) return false;
+        const bool working = host::is_working_folder(folder);
+        host::close_folder(folder);
+        return working;
+    };
+    EXPECT_TRUE(is_working(base_ + "/Art"));
+    EXPECT_TRUE(is_working(base_ + "/ART"));
+    EXPECT_TRUE(is_working(base_ + "/Art/."));
+    EXPECT_FALSE(is_working(base_));
+    EXPECT_FALSE(is_working(base_.substr(0, 2) + "/"));
+    SetCurrentDirectoryW(before);
+}
+
 // NUL is a device wherever it is named, and reads as an empty file.
 TEST(WindowsHost, TakesNulForTheDevice) {
     HostPath absolute;
