@@ -180,6 +180,31 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
     EXPECT_EQ(names_in(menu()), std::vector<std::string>{"PROCESS.BAT"});
     ASSERT_EQ(chmod((menu() + "/PROCESS.BAT").c_str(), 0644), 0);
 
+    // The program's own file and the configuration the run reads are
+    // never the script, each told by the file it is, whatever its name.
+    std::string program = std::string("Z:") + MKLAUNCH_EXE;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    write_file(menu() + "/DOSBOX.CONF", "[autoexec]\nmount c " + c_dos_ + "\n");
+    const std::string config = "C:\\" + name_ + "\\DOS\\MENU\\dosbox.conf";
+    const struct {
+        std::vector<std::string> args;
+        std::string why;
+    } kNotScripts[] = {
+        {{"-m", mount, "-o", program, "C:\\ART\\LOGO.ANS"}, "it is the file this program runs from"},
+        {{"--conf", config, "-o", config, "C:\\ART\\LOGO.ANS"},
+         "it is a DOSBox configuration this run reads"},
+    };
+    const std::string program_before = read_file(MKLAUNCH_EXE);
+    for (const auto& not_script : kNotScripts) {
+        result = run(not_script.args, menu());
+        EXPECT_EQ(result.status, 1) << not_script.why;
+        EXPECT_NE(result.err.find(": " + not_script.why + "\n"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(read_file(MKLAUNCH_EXE), program_before);
+    EXPECT_EQ(read_file(menu() + "/DOSBOX.CONF"), "[autoexec]\nmount c " + c_dos_ + "\n");
+    EXPECT_EQ(names_in(menu()), (std::vector<std::string>{"DOSBOX.CONF", "PROCESS.BAT"}));
+    fs::remove(menu() + "/DOSBOX.CONF");
+
     // A write that fails, here at a file-size limit (which Wine would meet
     // with a signal, here ignored, as on a full disk): the old script
     // stays as it was, and the new file is taken back.
