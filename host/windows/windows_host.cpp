@@ -738,25 +738,96 @@ bool is_working_folder(const Folder& folder) {
     return same;
 }
 
+namespace {
+
+// The volume serial number of the folder open by handle, asked for once
+// while it is open: a round trip to the mount manager under Wine.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+intptr_t volume_known_for = -1;
+uint64_t known_volume = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+bool volume_of(const Folder& folder, uint64_t& volume) {
+    if (volume_known_for != folder.handle) {
+        Information information;
+        if (!information_of(handle_of(folder.handle), information)) return false;
+        known_volume = information.identity.device;
+        volume_known_for = folder.handle;
+    }
+    volume = known_volume;
+    return true;
+}
+
+// Opens name in folder through the folder's handle, so that it is the
+// name in that folder, whatever the folder's path names by now: the
+// access, sharing, disposition and options NtCreateFile takes, the case
+// of the name ignored as Windows ignores it. INVALID_HANDLE_VALUE where
+// it fails, with error and the last error set to why.
+HANDLE open_in(const Folder& folder, const char* name, ACCESS_MASK access, ULONG share,
+               ULONG disposition, ULONG options, int& error) {
+    static WidePath wide;
+    if (!to_wide(name, wide, false)) {
+        error = ERROR_INVALID_NAME;
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    const auto bytes = static_cast<USHORT>(std::wcslen(wide) * sizeof(wchar_t));
+    UNICODE_STRING wide_name = {bytes, bytes, wide};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &wide_name, OBJ_CASE_INSENSITIVE,
+                               handle_of(folder.handle), nullptr);
+    IO_STATUS_BLOCK io;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const NTSTATUS status =
+        NtCreateFile(&handle, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &io,
+                     nullptr, FILE_ATTRIBUTE_NORMAL, share, disposition,
+                     options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (status < 0) {
+        error = static_cast<int>(RtlNtStatusToDosError(status));
+        SetLastError(static_cast<DWORD>(error));
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+// Opens name in folder to look at or remove, a final link not followed.
+HANDLE open_to_look_at_in(const Folder& folder, const char* name, ACCESS_MASK access,
+                          int& error) {
+    return open_in(folder, name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                   FILE_OPEN, FILE_OPEN_FOR_BACKUP_INTENT | FILE_OPEN_REPARSE_POINT, error);
+}
+
+// What the system tells of a file opened in folder. A name in a folder,
+// itself opened where it is a link, is on the folder's volume: the
+// serial number asked for once serves every file in it.
+bool information_in(const Folder& folder, HANDLE handle, Information& information) {
+    FILE_BASIC_INFO basic;
+    FILE_STANDARD_INFO standard;
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0 ||
+        GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) == 0 ||
+        !file_number_of(handle, information.identity.number) ||
+        !volume_of(folder, information.identity.device)) {
+        return false;
+    }
+    information.size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
+    information.attributes = basic.FileAttributes;
+    return true;
+}
+
+}  // namespace
+
 void close_folder(Folder& folder) {
+    if (folder.handle == volume_known_for) volume_known_for = -1;
     if (folder.handle != -1) CloseHandle(handle_of(folder.handle));
     folder.handle = -1;
 }
 
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error) {
     status = FileStatus{};
-    static WidePath wide;
-    if (!wide_path_in(folder, name, wide)) {
-        error = ERROR_FILENAME_EXCED_RANGE;
-        return false;
-    }
-    HANDLE handle = open_to_look_at(wide, 0);
-    if (handle == INVALID_HANDLE_VALUE) {
-        failed(error);
-        return is_missing(error);
-    }
+    HANDLE handle = open_to_look_at_in(folder, name, 0, error);
+    if (handle == INVALID_HANDLE_VALUE) return is_missing(error);
     Information information;
-    const bool known = information_of(handle, information);
+    const bool known = information_in(folder, handle, information);
     if (!known) failed(error);
     CloseHandle(handle);
     if (!known) return false;
@@ -787,13 +858,13 @@ bool wait_while_busy(int& tries) {
     return true;
 }
 
-// The new file, opened by its name to take the script's.
-HANDLE open_new_file(const wchar_t* path) {
+// The new file, opened by its name in folder to take the script's.
+HANDLE open_new_file(const Folder& folder, const char* name, int& error) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     int tries = 0;
     do {
-        handle = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        handle = open_in(folder, name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, error);
     } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
     return handle;
 }
@@ -895,7 +966,6 @@ bool keep_access_list(const wchar_t* old_path, HANDLE fresh, NewFile& file, int&
 // and its access list, here, before it is written.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error) {
-    static WidePath wide;
     static WidePath wide_like;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (like != nullptr) {
@@ -911,20 +981,19 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
     }
     unsigned number = GetCurrentProcessId() * 2654435761U ^ GetTickCount();
     for (int attempt = 0; attempt < 100; ++attempt, number = number * 1103515245U + 12345U) {
-        if (!make_new_name(prefix, number, file.name) || !wide_path_in(folder, file.name, wide)) {
+        if (!make_new_name(prefix, number, file.name)) {
             error = ERROR_FILENAME_EXCED_RANGE;
             return false;
         }
-        HANDLE handle =
-            CreateFileW(wide, GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC, FILE_SHARE_READ,
-                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        HANDLE handle = open_in(folder, file.name, GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC,
+                                FILE_SHARE_READ, FILE_CREATE, FILE_NON_DIRECTORY_FILE, error);
+        if (handle == INVALID_HANDLE_VALUE && error == ERROR_ALREADY_EXISTS) continue;
         if (handle == INVALID_HANDLE_VALUE) {
             file.name[0] = '\0';
-            return failed(error);
+            return false;
         }
         Information information;
-        const bool known = information_of(handle, information);
+        const bool known = information_in(folder, handle, information);
         if (!known) failed(error);
         if (!known || (like != nullptr && !keep_access_list(wide_like, handle, file, error))) {
             // Created, but not to be told from another file, or not to hold
@@ -993,15 +1062,14 @@ bool close_file(File& file, int& error) {
 // of the old one is left.
 bool replace_in(const Folder& folder, const char* from, const char* to, bool /*replaces*/,
                 const char*& left_aside, int& error) {
-    static WidePath wide_from;
     static WidePath wide_to;
     left_aside = nullptr;
-    if (!wide_path_in(folder, from, wide_from) || !wide_path_in(folder, to, wide_to)) {
+    if (!wide_path_in(folder, to, wide_to)) {
         error = ERROR_FILENAME_EXCED_RANGE;
         return false;
     }
-    HANDLE fresh = open_new_file(wide_from);
-    if (fresh == INVALID_HANDLE_VALUE) return failed(error);
+    HANDLE fresh = open_new_file(folder, from, error);
+    if (fresh == INVALID_HANDLE_VALUE) return false;
     const bool placed = take_name(fresh, wide_to);
     if (!placed) failed(error);
     CloseHandle(fresh);
@@ -1010,12 +1078,11 @@ bool replace_in(const Folder& folder, const char* from, const char* to, bool /*r
 
 // Removed by a handle that is checked to be the file identity tells.
 void remove_in(const Folder& folder, const char* name, const FileIdentity& identity) {
-    static WidePath wide;
-    if (!wide_path_in(folder, name, wide)) return;
-    HANDLE handle = open_to_look_at(wide, DELETE);
+    int error = 0;
+    HANDLE handle = open_to_look_at_in(folder, name, DELETE, error);
     if (handle == INVALID_HANDLE_VALUE) return;
     Information now;
-    if (information_of(handle, now) && now.identity == identity) {
+    if (information_in(folder, handle, now) && now.identity == identity) {
         FILE_DISPOSITION_INFO dispose = {TRUE};
         SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
     }
