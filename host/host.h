@@ -152,9 +152,9 @@ FileKind kind_of(const char* path, bool follow_link);
 // for anything else.
 bool regular_file_identity(const char* path, FileIdentity& identity);
 
-// The identity of the file this program runs from; false where the
-// system does not tell.
-bool program_identity(FileIdentity& identity);
+// Whether identity is that of the file this program runs from; false
+// where the system does not tell.
+bool is_program_file(const FileIdentity& identity);
 
 // Calls visit(context, name) for each name in folder but "." and "..",
 // until visit returns false. False, with error set, when the folder cannot

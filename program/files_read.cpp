@@ -16,8 +16,7 @@ bool FilesRead::find(const FileIdentity& identity, Kind& kind) const {
             return true;
         }
     }
-    FileIdentity program;
-    if (!host::program_identity(program) || !(program == identity)) return false;
+    if (!host::is_program_file(identity)) return false;
     kind = Kind::kProgram;
     return true;
 }

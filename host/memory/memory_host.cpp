@@ -333,8 +333,10 @@ bool regular_file_identity(const char* path, FileIdentity& identity) {
     return true;
 }
 
-bool program_identity(FileIdentity& identity) {
-    return !machine().program.empty() && regular_file_identity(machine().program.c_str(), identity);
+bool is_program_file(const FileIdentity& identity) {
+    FileIdentity program;
+    return !machine().program.empty() &&
+           regular_file_identity(machine().program.c_str(), program) && program == identity;
 }
 
 bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,

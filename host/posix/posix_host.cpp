@@ -174,8 +174,9 @@ bool regular_file_identity(const char* path, FileIdentity& identity) {
 
 // Linux shows the program's own file as /proc/self/exe; other systems
 // have no such name, and tell nothing.
-bool program_identity(FileIdentity& identity) {
-    return regular_file_identity("/proc/self/exe", identity);
+bool is_program_file(const FileIdentity& identity) {
+    FileIdentity program;
+    return regular_file_identity("/proc/self/exe", program) && program == identity;
 }
 
 bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,

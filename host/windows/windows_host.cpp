@@ -578,6 +578,19 @@ bool information_of(HANDLE handle, Information& information) {
     return true;
 }
 
+// The number that tells an open file or folder from every other on its
+// volume, as the file system keeps it.
+bool file_number_of(HANDLE handle, uint64_t& number) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (NtQueryInformationFile(handle, &status, &internal, sizeof internal,
+                               FileInternalInformation) < 0) {
+        return false;
+    }
+    number = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
+    return true;
+}
+
 // Opens the file at a wide path to look at or remove, a final link not
 // followed.
 HANDLE open_to_look_at(const wchar_t* path, DWORD access) {
@@ -603,12 +616,26 @@ bool regular_file_identity(const char* path, FileIdentity& identity) {
     return regular;
 }
 
-bool program_identity(FileIdentity& identity) {
+// The program's own file is asked for its volume only where its number
+// is the one looked for: the volume costs a round trip to the mount
+// manager under Wine, the number nothing.
+bool is_program_file(const FileIdentity& identity) {
     static WidePath wide;
     static HostPath path;
     const DWORD length = GetModuleFileNameW(nullptr, wide, kWidePathMax);
-    return length > 0 && length < kWidePathMax && from_windows(wide, path) &&
-           regular_file_identity(path, identity);
+    if (length == 0 || length >= kWidePathMax || !from_windows(wide, path) ||
+        wide_path(path, wide) == nullptr) {
+        return false;
+    }
+    HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    uint64_t number = 0;
+    Information information;
+    const bool same = file_number_of(handle, number) && number == identity.number &&
+                      information_of(handle, information) && information.identity == identity;
+    CloseHandle(handle);
+    return same;
 }
 
 bool names_standard_output(const char* output) {
@@ -689,19 +716,6 @@ bool open_folder(const char* path, Folder& folder, int& error) {
 }
 
 namespace {
-
-// The number that tells an open file or folder from every other on its
-// volume, as the file system keeps it.
-bool file_number_of(HANDLE handle, uint64_t& number) {
-    IO_STATUS_BLOCK status;
-    FILE_INTERNAL_INFORMATION internal;
-    if (NtQueryInformationFile(handle, &status, &internal, sizeof internal,
-                               FileInternalInformation) < 0) {
-        return false;
-    }
-    number = static_cast<uint64_t>(internal.IndexNumber.QuadPart);
-    return true;
-}
 
 // Whether two open folders are one: the same number on the volume and
 // the same final path, for a folder has one path only, so that two on
