@@ -906,69 +906,121 @@ bool take_name(HANDLE fresh, const wchar_t* path) {
     return renamed;
 }
 
-// The access list of a file: of the file at path, or of an open one.
-struct AccessList {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    PACL list = nullptr;
-    bool is_protected = false;  // inherits nothing from its folder
+// The system's calls on security descriptors, which ntdll has as well as
+// ADVAPI32: a run that only reads them loads no ADVAPI32, nor what it
+// brings, which costs a tenth of a start under Wine.
+extern "C" {
+NTSTATUS NTAPI NtQuerySecurityObject(HANDLE handle, SECURITY_INFORMATION information,
+                                     PSECURITY_DESCRIPTOR descriptor, ULONG length,
+                                     PULONG needed);
+NTSTATUS NTAPI RtlGetDaclSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, PBOOLEAN present,
+                                            PACL* list, PBOOLEAN defaulted);
+NTSTATUS NTAPI RtlGetControlSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor,
+                                               PSECURITY_DESCRIPTOR_CONTROL control,
+                                               PULONG revision);
+}
 
-    AccessList() = default;
-    AccessList(const AccessList&) = delete;
-    AccessList& operator=(const AccessList&) = delete;
-    AccessList(AccessList&&) = delete;
-    AccessList& operator=(AccessList&&) = delete;
-    ~AccessList() { LocalFree(descriptor); }
-
-    bool read(const wchar_t* path, HANDLE handle) {
-        DWORD result = ERROR_SUCCESS;
-        int tries = 0;
-        do {
-            result = path != nullptr
-                         ? GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                                 nullptr, nullptr, &list, nullptr, &descriptor)
-                         : GetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                           nullptr, nullptr, &list, nullptr, &descriptor);
-            SetLastError(result);
-        } while (result != ERROR_SUCCESS && wait_while_busy(tries));
+// The access list of an open file, in a descriptor of its own.
+class AccessList {
+public:
+    bool read(HANDLE handle) {
+        ULONG needed = 0;
+        NTSTATUS status = NtQuerySecurityObject(handle, DACL_SECURITY_INFORMATION, descriptor_,
+                                                sizeof descriptor_, &needed);
+        BOOLEAN present = FALSE;
+        BOOLEAN defaulted = FALSE;
         SECURITY_DESCRIPTOR_CONTROL control = 0;
-        DWORD revision = 0;
-        is_protected = result == ERROR_SUCCESS &&
-                       GetSecurityDescriptorControl(descriptor, &control, &revision) != 0 &&
-                       (control & SE_DACL_PROTECTED) != 0;
-        return result == ERROR_SUCCESS;
+        ULONG revision = 0;
+        if (status >= 0) {
+            status = RtlGetDaclSecurityDescriptor(descriptor_, &present, &list_, &defaulted);
+        }
+        if (status >= 0) status = RtlGetControlSecurityDescriptor(descriptor_, &control, &revision);
+        if (status < 0) {
+            SetLastError(RtlNtStatusToDosError(status));
+            return false;
+        }
+        if (present == FALSE) list_ = nullptr;
+        is_protected_ = (control & SE_DACL_PROTECTED) != 0;
+        return true;
     }
 
     [[nodiscard]] bool operator==(const AccessList& other) const {
-        if (is_protected != other.is_protected || (list == nullptr) != (other.list == nullptr)) {
+        if (is_protected_ != other.is_protected_ || (list_ == nullptr) != (other.list_ == nullptr)) {
             return false;
         }
-        return list == nullptr || (list->AclSize == other.list->AclSize &&
-                                   std::memcmp(list, other.list, list->AclSize) == 0);
+        return list_ == nullptr || (list_->AclSize == other.list_->AclSize &&
+                                    std::memcmp(list_, other.list_, list_->AclSize) == 0);
     }
+
+    [[nodiscard]] PACL list() const { return list_; }
+    [[nodiscard]] bool is_protected() const { return is_protected_; }  // inherits nothing
+
+private:
+    // A descriptor with its access list alone: the header and a list of
+    // at most 64 KiB.
+    alignas(8) unsigned char descriptor_[64 + 65536] = {};
+    PACL list_ = nullptr;
+    bool is_protected_ = false;
 };
 
-// Gives the new file fresh the access list of the old file at old_path,
-// so that the script's access is neither widened nor narrowed. A new file
-// in the same folder mostly has it already, inherited; where it has not,
-// the list is set and read back, for a system that keeps access its own
-// way (Wine maps it to POSIX permissions) may not take it as it is.
-bool keep_access_list(const wchar_t* old_path, HANDLE fresh, NewFile& file, int& error) {
-    AccessList old;
-    AccessList now;
-    if (!old.read(old_path, nullptr) || !now.read(nullptr, fresh)) return failed(error);
+// The old file's attributes and access list, read through a handle of its
+// own opened in folder, a file that another program has open for a moment
+// waited for.
+bool read_old_file(const Folder& folder, const char* name, DWORD& attributes, AccessList& list,
+                   int& error) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int tries = 0;
+    do {
+        handle = open_in(folder, name, READ_CONTROL,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                         FILE_OPEN_FOR_BACKUP_INTENT | FILE_OPEN_REPARSE_POINT, error);
+    } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    FILE_BASIC_INFO basic;
+    const bool read = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0 &&
+                      list.read(handle);
+    if (!read) failed(error);
+    CloseHandle(handle);
+    attributes = basic.FileAttributes;
+    return read;
+}
+
+// Gives the open file fresh the access list list, through ADVAPI32's
+// SetSecurityInfo, which also gives it what it inherits where the list
+// does: loaded only now, when a new file has not inherited the list.
+DWORD set_access_list(HANDLE fresh, const AccessList& list) {
+    using SetInfo = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL,
+                                   PACL);
+    HMODULE advapi = load_system_library(L"advapi32.dll");
+    if (advapi == nullptr) return GetLastError();
+    using AnyFunction = void (*)();
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's way
+    const auto set_info = reinterpret_cast<SetInfo>(
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+        reinterpret_cast<AnyFunction>(GetProcAddress(advapi, "SetSecurityInfo")));
+    if (set_info == nullptr) return GetLastError();
+    const DWORD protection = list.is_protected() ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    return set_info(fresh, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
+                    nullptr, list.list(), nullptr);
+}
+
+// Gives the new file fresh the old file's access list old, so that the
+// script's access is neither widened nor narrowed. A new file in the same
+// folder mostly has it already, inherited; where it has not, the list is
+// set and read back, for a system that keeps access its own way (Wine
+// maps it to POSIX permissions) may not take it as it is.
+bool keep_access_list(const AccessList& old, HANDLE fresh, NewFile& file, int& error) {
+    static AccessList now;
+    if (!now.read(fresh)) return failed(error);
     if (now == old) return true;
-    const DWORD protection = old.is_protected ? PROTECTED_DACL_SECURITY_INFORMATION
-                                              : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    const DWORD result =
-        SetSecurityInfo(fresh, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
-                        nullptr, old.list, nullptr);
+    const DWORD result = set_access_list(fresh, old);
     if (result != ERROR_SUCCESS) {
         error = static_cast<int>(result);
         return false;
     }
-    AccessList taken;
-    if (!taken.read(nullptr, fresh)) return failed(error);
-    if (taken == old) return true;
+    if (!now.read(fresh)) return failed(error);
+    if (now == old) return true;
     file.access_not_kept = true;
     error = ERROR_ACCESS_DENIED;
     return false;
@@ -980,15 +1032,11 @@ bool keep_access_list(const wchar_t* old_path, HANDLE fresh, NewFile& file, int&
 // and its access list, here, before it is written.
 bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
                int& error) {
-    static WidePath wide_like;
+    static AccessList old_access;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (like != nullptr) {
-        if (!wide_path_in(folder, like, wide_like)) {
-            error = ERROR_FILENAME_EXCED_RANGE;
-            return false;
-        }
-        const DWORD old = GetFileAttributesW(wide_like);
-        if (old == INVALID_FILE_ATTRIBUTES) return failed(error);
+        DWORD old = 0;
+        if (!read_old_file(folder, like, old, old_access, error)) return false;
         const DWORD kept =
             old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
         if (kept != 0) attributes = kept;
@@ -1009,7 +1057,7 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
         Information information;
         const bool known = information_in(folder, handle, information);
         if (!known) failed(error);
-        if (!known || (like != nullptr && !keep_access_list(wide_like, handle, file, error))) {
+        if (!known || (like != nullptr && !keep_access_list(old_access, handle, file, error))) {
             // Created, but not to be told from another file, or not to hold
             // the script: taken back now.
             FILE_DISPOSITION_INFO dispose = {TRUE};
