@@ -4,7 +4,9 @@
  *
  *   spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- NAME DIR PROGRAM [ARG]...]...
  *
- * Each command runs in DIR, its standard output and error on /dev/null. */
+ * Each command runs in DIR, its standard output and error on /dev/null. A
+ * run that does not exit with 0 is left out of the figures and counted:
+ * one that ends early would pass for a fast one. */
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -23,6 +25,8 @@ struct Command {
     const char* dir;
     char** argv;
     double* times;
+    int counted;
+    int failed;
 };
 
 static double now(void) {
@@ -37,7 +41,8 @@ static int by_value(const void* a, const void* b) {
     return (x > y) - (x < y);
 }
 
-/* One run of command, in microseconds; negative where it failed. */
+/* One run of command, in microseconds; negative where it could not be
+ * started or did not exit with 0. */
 static double run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
     if (chdir(command->dir) != 0) return -1;
     pid_t pid = 0;
@@ -46,7 +51,7 @@ static double run(const struct Command* command, const posix_spawn_file_actions_
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     const double took = now() - start;
-    return WIFEXITED(status) ? took : -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
 }
 
 int main(int argc, char** argv) {
@@ -66,6 +71,8 @@ int main(int argc, char** argv) {
         while (end < argc && strcmp(argv[end], "--") != 0) ++end;
         argv[end < argc ? end : argc] = NULL;
         command->times = calloc((size_t)rounds, sizeof(double));
+        command->counted = 0;
+        command->failed = 0;
         if (command->times == NULL) return 1;
         i = end + 1;
     }
@@ -77,24 +84,35 @@ int main(int argc, char** argv) {
         for (int c = 0; c < count; ++c) {
             const double took = run(&commands[c], &actions);
             if (took < 0) {
-                fprintf(stderr, "spawn: %s failed\n", commands[c].name);
-                return 1;
+                ++commands[c].failed;
+            } else {
+                commands[c].times[commands[c].counted++] = took;
             }
-            commands[c].times[round] = took;
         }
     }
     double first_min = 0;
     double first_median = 0;
     for (int c = 0; c < count; ++c) {
-        qsort(commands[c].times, (size_t)rounds, sizeof(double), by_value);
+        if (commands[c].counted == 0) {
+            fprintf(stderr, "spawn: every run of %s failed\n", commands[c].name);
+            return 1;
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        const int counted = commands[c].counted;
+        qsort(commands[c].times, (size_t)counted, sizeof(double), by_value);
         const double min = commands[c].times[0];
-        const double median = commands[c].times[rounds / 2];
+        const double median = commands[c].times[counted / 2];
         if (c == 0) {
             first_min = min;
             first_median = median;
         }
         printf("%-34s min %8.1f us  median %8.1f us  (%.2fx, %.2fx %s)\n", commands[c].name, min,
                median, min / first_min, median / first_median, commands[0].name);
+        if (commands[c].failed > 0) {
+            printf("%-34s (%d of %d runs failed and are left out)\n", "", commands[c].failed,
+                   rounds);
+        }
     }
     return 0;
 }
