@@ -7,7 +7,12 @@
  * Run in the working folder below MOUNT that holds PROCESS.BAT: it reads
  * CONFIG, resolves MOUNT, lists MOUNT, TARGET_FOLDER and the working
  * folder once each, and puts a new PROCESS.BAT in place of the old one
- * through a file with no name until it is whole, as the run does. */
+ * through a file with no name until it is whole, as the run does. The
+ * checks that keep a run safe are made too, each once: a write past the
+ * file-size limit fails rather than ends the run; the working folder is
+ * the one $PWD names; the old script is not the program's own file; the
+ * new file is known by its identity, takes a name no other run takes, and
+ * is looked at again by that name before it is put in place. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
@@ -41,32 +46,49 @@ int main(int argc, char** argv) {
     const int config = open(argv[1], O_RDONLY | O_CLOEXEC);
     struct stat status;
     if (config < 0 || fstat(config, &status) != 0) return 1;
+    signal(SIGXFSZ, SIG_IGN);
     while (read(config, text, sizeof text) > 0) {
     }
     close(config);
     char resolved[PATH_MAX];
-    if (realpath(argv[2], resolved) == NULL || stat(".", &status) != 0) return 1;
+    const char* pwd = getenv("PWD");
+    if (realpath(argv[2], resolved) == NULL || stat(resolved, &status) != 0 || pwd == NULL ||
+        stat(pwd, &status) != 0 || stat(".", &status) != 0) {
+        return 1;
+    }
     list(argv[2]);
     list(argv[3]);
     list(".");
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat old;
-    if (folder < 0 || fstatat(folder, "PROCESS.BAT", &old, AT_SYMLINK_NOFOLLOW) != 0) return 1;
+    struct stat program;
+    if (folder < 0 || fstatat(folder, "PROCESS.BAT", &old, AT_SYMLINK_NOFOLLOW) != 0 ||
+        stat("/proc/self/exe", &program) != 0) {
+        return 1;
+    }
     const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     for (size_t i = 0; i < sizeof signals / sizeof signals[0]; ++i) signal(signals[i], on_signal);
     const int file = openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
     char attributes[256];
-    if (file < 0 || llistxattr("PROCESS.BAT", attributes, sizeof attributes) < 0 ||
+    struct stat created;
+    if (file < 0 || fstat(file, &created) != 0 ||
+        llistxattr("PROCESS.BAT", attributes, sizeof attributes) < 0 ||
         fchmod(file, old.st_mode & 07777) != 0 ||
         write(file, kScript, sizeof kScript - 1) != (ssize_t)(sizeof kScript - 1)) {
         return 1;
     }
     char link[64];
+    char name[64];
     snprintf(link, sizeof link, "/proc/self/fd/%d", file);
-    if (linkat(AT_FDCWD, link, folder, ".floor-new", AT_SYMLINK_FOLLOW) != 0) return 1;
+    snprintf(name, sizeof name, ".floor-%d", (int)getpid());
+    if (linkat(AT_FDCWD, link, folder, name, AT_SYMLINK_FOLLOW) != 0) return 1;
     close(file);
-    if (renameat2(folder, ".floor-new", folder, "PROCESS.BAT", RENAME_EXCHANGE) != 0 ||
-        unlinkat(folder, ".floor-new", 0) != 0) {
+    struct stat named;
+    if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != created.st_ino) {
+        return 1;
+    }
+    if (renameat2(folder, name, folder, "PROCESS.BAT", RENAME_EXCHANGE) != 0 ||
+        unlinkat(folder, name, 0) != 0) {
         return 1;
     }
     close(folder);
