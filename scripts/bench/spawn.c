@@ -1,6 +1,7 @@
 /* Runs commands in turn, round after round, and prints each one's minimum
- * and median wall time, and each against the first: a lean spawner, so
- * that the figures are the programs' own and not a shell's.
+ * and median wall time, and each against the first, with the page faults
+ * of its median run: a lean spawner, so that the figures are the
+ * programs' own and not a shell's.
  *
  *   spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- NAME DIR PROGRAM [ARG]...]...
  *
@@ -12,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,11 +22,17 @@ extern char** environ;
 
 enum { kMaxCommands = 16 };
 
+/* A run's wall time, and the page faults it met. */
+struct Run {
+    double took;
+    long faults;
+};
+
 struct Command {
     const char* name;
     const char* dir;
     char** argv;
-    double* times;
+    struct Run* runs;
     int counted;
     int failed;
 };
@@ -35,23 +43,27 @@ static double now(void) {
     return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
 }
 
-static int by_value(const void* a, const void* b) {
-    const double x = *(const double*)a;
-    const double y = *(const double*)b;
+static int by_time(const void* a, const void* b) {
+    const double x = ((const struct Run*)a)->took;
+    const double y = ((const struct Run*)b)->took;
     return (x > y) - (x < y);
 }
 
-/* One run of command, in microseconds; negative where it could not be
- * started or did not exit with 0. */
-static double run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
-    if (chdir(command->dir) != 0) return -1;
+/* One run of command: its time in microseconds, negative where it could
+ * not be started or did not exit with 0. */
+static struct Run run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
+    struct Run failed = {-1, 0};
+    if (chdir(command->dir) != 0) return failed;
     pid_t pid = 0;
     const double start = now();
-    if (posix_spawn(&pid, command->argv[0], actions, NULL, command->argv, environ) != 0) return -1;
+    if (posix_spawn(&pid, command->argv[0], actions, NULL, command->argv, environ) != 0) {
+        return failed;
+    }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    const double took = now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) != pid) return failed;
+    const struct Run done = {now() - start, usage.ru_minflt + usage.ru_majflt};
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? done : failed;
 }
 
 int main(int argc, char** argv) {
@@ -70,10 +82,10 @@ int main(int argc, char** argv) {
         int end = i + 2;
         while (end < argc && strcmp(argv[end], "--") != 0) ++end;
         argv[end < argc ? end : argc] = NULL;
-        command->times = calloc((size_t)rounds, sizeof(double));
+        command->runs = calloc((size_t)rounds, sizeof(struct Run));
         command->counted = 0;
         command->failed = 0;
-        if (command->times == NULL) return 1;
+        if (command->runs == NULL) return 1;
         i = end + 1;
     }
     posix_spawn_file_actions_t actions;
@@ -82,11 +94,11 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     for (int round = 0; round < rounds; ++round) {
         for (int c = 0; c < count; ++c) {
-            const double took = run(&commands[c], &actions);
-            if (took < 0) {
+            const struct Run done = run(&commands[c], &actions);
+            if (done.took < 0) {
                 ++commands[c].failed;
             } else {
-                commands[c].times[commands[c].counted++] = took;
+                commands[c].runs[commands[c].counted++] = done;
             }
         }
     }
@@ -100,15 +112,16 @@ int main(int argc, char** argv) {
     }
     for (int c = 0; c < count; ++c) {
         const int counted = commands[c].counted;
-        qsort(commands[c].times, (size_t)counted, sizeof(double), by_value);
-        const double min = commands[c].times[0];
-        const double median = commands[c].times[counted / 2];
+        qsort(commands[c].runs, (size_t)counted, sizeof(struct Run), by_time);
+        const double min = commands[c].runs[0].took;
+        const double median = commands[c].runs[counted / 2].took;
         if (c == 0) {
             first_min = min;
             first_median = median;
         }
-        printf("%-34s min %8.1f us  median %8.1f us  (%.2fx, %.2fx %s)\n", commands[c].name, min,
-               median, min / first_min, median / first_median, commands[0].name);
+        printf("%-34s min %8.1f us  median %8.1f us  (%.2fx, %.2fx %s)  %ld faults\n",
+               commands[c].name, min, median, min / first_min, median / first_median,
+               commands[0].name, commands[c].runs[counted / 2].faults);
         if (commands[c].failed > 0) {
             printf("%-34s (%d of %d runs failed and are left out)\n", "", commands[c].failed,
                    rounds);
