@@ -665,13 +665,6 @@ intptr_t number_of(HANDLE handle) {
     return reinterpret_cast<intptr_t>(handle);
 }
 
-// The wide path of name in folder.
-bool wide_path_in(const Folder& folder, const char* name, WidePath& out) {
-    static HostPath path;
-    return copy_path(path, folder.path) && append_name(path, name) &&
-           wide_path(path, out) != nullptr;
-}
-
 // A new name: prefix and eight hexadecimal digits of number.
 bool make_new_name(const char* prefix, unsigned number, char (&out)[kHostNameMax]) {
     const size_t length = std::strlen(prefix);
@@ -883,27 +876,35 @@ HANDLE open_new_file(const Folder& folder, const char* name, int& error) {
     return handle;
 }
 
-// Gives the open file fresh the path path, over a file there: one rename
-// by the system. (Windows takes the new name as a path, absolute or from
-// the working folder, not relative to the folder's handle.)
-bool take_name(HANDLE fresh, const wchar_t* path) {
-    const size_t path_bytes = std::wcslen(path) * sizeof(wchar_t);
+// Gives the open file fresh the name name in folder, over a file there:
+// one rename by the system, in the folder the run holds, whatever its path
+// names by now.
+bool take_name(HANDLE fresh, const Folder& folder, const char* name, int& error) {
+    static WidePath wide;
+    if (!to_wide(name, wide, false)) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    const size_t name_bytes = std::wcslen(wide) * sizeof(wchar_t);
     // The structure ends in its name, of any length.
-    constexpr size_t kSize = sizeof(FILE_RENAME_INFO) + sizeof(WidePath);
-    alignas(FILE_RENAME_INFO) static unsigned char buffer[kSize];
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): Windows' own union
+    constexpr size_t kSize = sizeof(FILE_RENAME_INFORMATION) + kHostNameMax * sizeof(wchar_t);
+    alignas(FILE_RENAME_INFORMATION) static unsigned char buffer[kSize];
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the system's record
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer);
     rename->ReplaceIfExists = TRUE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(path_bytes);
-    std::memcpy(rename->FileName, path, path_bytes + sizeof(wchar_t));
-    const auto size = static_cast<DWORD>(sizeof(FILE_RENAME_INFO) + path_bytes);
+    rename->RootDirectory = handle_of(folder.handle);
+    rename->FileNameLength = static_cast<ULONG>(name_bytes);
+    std::memcpy(rename->FileName, wide, name_bytes);
+    const auto size = static_cast<ULONG>(sizeof(FILE_RENAME_INFORMATION) + name_bytes);
     int tries = 0;
-    bool renamed = false;
+    NTSTATUS status = 0;
     do {
-        renamed = SetFileInformationByHandle(fresh, FileRenameInfo, rename, size) != 0;
-    } while (!renamed && wait_while_busy(tries));
-    return renamed;
+        IO_STATUS_BLOCK io;
+        status = NtSetInformationFile(fresh, &io, rename, size, FileRenameInformation);
+        SetLastError(RtlNtStatusToDosError(status));
+    } while (status < 0 && wait_while_busy(tries));
+    if (status < 0) error = static_cast<int>(GetLastError());
+    return status >= 0;
 }
 
 // The system's calls on security descriptors, which ntdll has as well as
@@ -1124,16 +1125,10 @@ bool close_file(File& file, int& error) {
 // of the old one is left.
 bool replace_in(const Folder& folder, const char* from, const char* to, bool /*replaces*/,
                 const char*& left_aside, int& error) {
-    static WidePath wide_to;
     left_aside = nullptr;
-    if (!wide_path_in(folder, to, wide_to)) {
-        error = ERROR_FILENAME_EXCED_RANGE;
-        return false;
-    }
     HANDLE fresh = open_new_file(folder, from, error);
     if (fresh == INVALID_HANDLE_VALUE) return false;
-    const bool placed = take_name(fresh, wide_to);
-    if (!placed) failed(error);
+    const bool placed = take_name(fresh, folder, to, error);
     CloseHandle(fresh);
     return placed;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -163,6 +164,58 @@ TEST_F(WindowsFiles, TellsTheWorkingFolderFromAnother) {
     EXPECT_FALSE(is_working(base_));
     EXPECT_FALSE(is_working(base_.substr(0, 2) + "/"));
     SetCurrentDirectoryW(before);
+}
+
+// A folder opened once is where the new file is made, looked at again and
+// given the script's name, or removed, though its path names another
+// folder by now: nothing reaches the folder at that path. (Wine cannot
+// rename in a folder moved since it was opened, and says so; Windows
+// renames there.)
+TEST_F(WindowsFiles, WritesOnlyInTheFolderItOpened) {
+    Folder folder;
+    int error = 0;
+    ASSERT_TRUE(host::open_folder((base_ + "/Art").c_str(), folder, error));
+    ASSERT_NE(MoveFileW((folder_ + L"\\Art").c_str(), (folder_ + L"\\Moved").c_str()), 0);
+    ASSERT_NE(CreateDirectoryW((folder_ + L"\\Art").c_str(), nullptr), 0);
+    NewFile file;
+    ASSERT_TRUE(host::create_in(folder, ".mklaunch-", "Logo.ans", file, error)) << error;
+    EXPECT_TRUE(host::write_file(file.file, "new", 3, error));
+    EXPECT_TRUE(host::close_file(file.file, error));
+    FileStatus status;
+    EXPECT_TRUE(host::status_in(folder, file.name, status, error));
+    EXPECT_TRUE(status.identity == file.identity);
+    EXPECT_EQ(status.size, 3U);
+    const char* aside = nullptr;
+    const bool placed = host::replace_in(folder, file.name, "Logo.ans", true, aside, error);
+    if (!placed) host::remove_in(folder, file.name, file.identity);
+    host::close_folder(folder);
+
+    const auto names_in = [](const std::string& path) {
+        std::string names;
+        int list_error = 0;
+        host::list_folder(
+            path.c_str(),
+            [](void* context, const char* name) {
+                *static_cast<std::string*>(context) += std::string(name) + ";";
+                return true;
+            },
+            &names, list_error);
+        return names;
+    };
+    EXPECT_EQ(names_in(base_ + "/Art"), "");
+    EXPECT_EQ(testing::read_in_pieces((base_ + "/Moved/Logo.ans").c_str(), 8).text,
+              placed ? "new" : "art");
+    // Wine goes by the folder's old path to rename and to remove a file,
+    // so that the new file stays beside the old script there (measured);
+    // Windows goes by the folder's handle.
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const std::string left = wine && !placed ? std::string(file.name) + ";" : "";
+    EXPECT_EQ(names_in(base_ + "/Moved"), left + "Logo.ans;");
+    if (!left.empty()) {
+        DeleteFileW((folder_ + L"\\Moved\\" + std::wstring(file.name, file.name + std::strlen(file.name))).c_str());
+    }
+    RemoveDirectoryW((folder_ + L"\\Art").c_str());
+    MoveFileW((folder_ + L"\\Moved").c_str(), (folder_ + L"\\Art").c_str());
 }
 
 // NUL is a device wherever it is named, and reads as an empty file.
