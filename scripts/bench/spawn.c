@@ -5,7 +5,8 @@
  *
  *   spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- NAME DIR PROGRAM [ARG]...]...
  *
- * Each command runs in DIR, its standard output and error on /dev/null. A
+ * Each command runs in DIR (PWD set to it), its standard output and error
+ * on /dev/null. A
  * run that does not exit with 0 is left out of the figures and counted:
  * one that ends early would pass for a fast one. */
 #include <fcntl.h>
@@ -53,7 +54,8 @@ static int by_time(const void* a, const void* b) {
  * not be started or did not exit with 0. */
 static struct Run run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
     struct Run failed = {-1, 0};
-    if (chdir(command->dir) != 0) return failed;
+    // In DIR with PWD naming it, as a shell's cd leaves a program.
+    if (chdir(command->dir) != 0 || setenv("PWD", command->dir, 1) != 0) return failed;
     pid_t pid = 0;
     const double start = now();
     if (posix_spawn(&pid, command->argv[0], actions, NULL, command->argv, environ) != 0) {
