@@ -69,7 +69,12 @@ bool enter_match(HostPath& folder, const CaseMatches& matches, bool& entered, Te
     if (matches.count != 1) return true;
     const size_t end = std::strlen(folder);
     if (!append_name(folder, matches.first)) return true;
-    entered = host::kind_of(folder, true) == FileKind::kFolder;
+    // What the listing tells of the name itself answers, but for a link,
+    // which is followed, and a name whose kind it does not tell.
+    const FileKind listed = matches.first_kind;
+    entered = listed == FileKind::kFolder ||
+              ((listed == FileKind::kLink || listed == FileKind::kMissing) &&
+               host::kind_of(folder, true) == FileKind::kFolder);
     if (!entered) folder[end] = '\0';
     return true;
 }
@@ -136,7 +141,7 @@ bool find_long_name_behind(const char* folder, std::string_view made_up,
                            char (&behind)[kHostNameMax]) {
     behind[0] = '\0';
     if (!is_made_up_short_name(made_up)) return false;
-    auto look = [&](const char* each) {
+    auto look = [&](const char* each, FileKind /*listed*/) {
         const std::string_view long_name(each);
         if (is_dos_name(each, long_name.size()) || !could_be_made_up_for(made_up, long_name)) {
             return true;

@@ -116,7 +116,7 @@ void list_versions(HostPath& out, Versions& versions) {
     versions.folder = out;
     // A folder that cannot be listed has no version to offer.
     int error = 0;
-    auto take = [&versions](const char* name) { return versions.take(name); };
+    auto take = [&versions](const char* name, FileKind /*listed*/) { return versions.take(name); };
     static_cast<void>(for_each_name(out, take, error));
     *slash = '/';
 }

@@ -16,8 +16,10 @@ namespace {
 
 // Counts entry among the matches of name, where it is one: of more than
 // two, the first two are named, and an exact one is kept as the second.
-void take_if_match(std::string_view entry, std::string_view name, CaseMatches& matches) {
+void take_if_match(std::string_view entry, FileKind listed, std::string_view name,
+                   CaseMatches& matches) {
     if (!same_ignoring_case(entry, name)) return;
+    if (matches.count == 0) matches.first_kind = listed;
     const bool is_exact = entry == name;
     char* into = matches.count == 0               ? matches.first
                  : matches.count == 1 || is_exact ? matches.second
@@ -31,8 +33,8 @@ void take_if_match(std::string_view entry, std::string_view name, CaseMatches& m
 
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error) {
     matches = CaseMatches{};
-    auto visit = [&](const char* entry) {
-        take_if_match(entry, name, matches);
+    auto visit = [&](const char* entry, FileKind listed) {
+        take_if_match(entry, listed, name, matches);
         return true;
     };
     return for_each_name(folder, visit, error);
@@ -42,10 +44,10 @@ bool find_both_in_any_case(const char* folder, std::string_view name, CaseMatche
                            std::string_view other, CaseMatches& other_matches, int& error) {
     matches = CaseMatches{};
     other_matches = CaseMatches{};
-    auto visit = [&](const char* entry) {
+    auto visit = [&](const char* entry, FileKind listed) {
         const std::string_view each(entry);
-        take_if_match(each, name, matches);
-        take_if_match(each, other, other_matches);
+        take_if_match(each, listed, name, matches);
+        take_if_match(each, listed, other, other_matches);
         return true;
     };
     return for_each_name(folder, visit, error);

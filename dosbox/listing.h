@@ -11,13 +11,16 @@
 
 namespace mklaunch {
 
-// Calls visit(name) for each name in folder but "." and "..", until it
-// returns false. False, with error set, when the folder cannot be listed.
+// Calls visit(name, listed) for each name in folder but "." and "..", as
+// host::list_folder() does, until it returns false. False, with error set,
+// when the folder cannot be listed.
 template <typename Visit>
 bool for_each_name(const char* folder, Visit& visit, int& error) {
     return host::list_folder(
         folder,
-        [](void* context, const char* name) { return (*static_cast<Visit*>(context))(name); },
+        [](void* context, const char* name, FileKind listed) {
+            return (*static_cast<Visit*>(context))(name, listed);
+        },
         &visit, error);
 }
 
@@ -28,6 +31,8 @@ struct CaseMatches {
     size_t count = 0;
     char first[kHostNameMax] = "";
     char second[kHostNameMax] = "";
+    // first's kind as the listing gave it: kMissing where it did not tell.
+    FileKind first_kind = FileKind::kMissing;
     bool exact = false;  // one of them is spelled as name is
 
     // The one DOSBox opens: the exact one where there is one, else the

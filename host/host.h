@@ -156,11 +156,13 @@ bool regular_file_identity(const char* path, FileIdentity& identity);
 // where the system does not tell.
 bool is_program_file(const FileIdentity& identity);
 
-// Calls visit(context, name) for each name in folder but "." and "..",
-// until visit returns false. False, with error set, when the folder cannot
-// be listed.
-bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
-                 int& error);
+// Calls visit(context, name, listed) for each name in folder but "." and
+// "..", until visit returns false: listed is the kind the listing gives the
+// name itself (kLink for a link, wherever it leads), or kMissing where the
+// listing does not tell. False, with error set, when the folder cannot be
+// listed.
+using FolderVisit = bool (*)(void* context, const char* name, FileKind listed);
+bool list_folder(const char* folder, FolderVisit visit, void* context, int& error);
 
 // Reads the regular file at path piece by piece into buffer, capacity
 // bytes at most each time: after each read, take(context, size) is given

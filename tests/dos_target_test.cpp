@@ -115,6 +115,39 @@ TEST_F(DosTarget, ChecksATypedPathAgainstTheFolders) {
     }
 }
 
+// A walk enters a folder the listing shows as one without looking at it
+// again, and looks at a link and at a name the listing gives no kind:
+// each path is taken as when the listing tells no kinds.
+TEST_F(DosTarget, WalksAsTheListingTellsKinds) {
+    set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
+    memory_host::add_folder("/srv/pics");
+    memory_host::add_file("/srv/pics/CAT.PCX", "cat");
+    memory_host::add_link(dos_ + "/PICS", "/srv/pics");
+    memory_host::add_link(dos_ + "/LOGO", dos_ + "/ART/LOGO.ANS");
+    memory_host::add_file(dos_ + "/NOTES", "notes");
+    memory_host::add_node(dos_ + "/PIPE", FileKind::kFifo);
+    const auto no_folder = [](const char* name) {
+        return std::string("warning: C:\\ has no folder '") + name +
+               "' (looked for in /home/ann/dos); the script is written all the same";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"C:\\ART\\CAT.PCX", ""},
+        {"C:\\PICS\\CAT.PCX", ""},
+        {"C:\\PICS\\DOG.PCX", ""},
+        {"C:\\LOGO\\X.ANS", no_folder("LOGO")},
+        {"C:\\NOTES\\X.ANS", no_folder("NOTES")},
+        {"C:\\PIPE\\X.ANS", no_folder("PIPE")},
+        {"..\\ART\\LOGO.ANS", ""},
+    };
+    for (const bool tells : {true, false}) {
+        memory_host::set_listing_tells_kinds(tells);
+        for (const auto& [path, expected] : cases) {
+            SCOPED_TRACE(std::string(path) + (tells ? "" : ", kinds not told"));
+            EXPECT_EQ(typed(path), expected);
+        }
+    }
+}
+
 // The target's walk takes up where the working directory's left it: a
 // folder the two walks share is listed once, the target's next name
 // looked up in the listing that finds the working directory's, and the

@@ -46,6 +46,7 @@ struct System {
     std::string err;
     std::string program;                     // the program's own file, if it is to have one
     std::map<std::string, size_t> listings;  // of each folder, by its resolved path
+    bool listing_tells_kinds = true;
     uint64_t next_number = 1;
     size_t new_files = 0;
     // Each open file, by its handle less one: a new file's path, or a
@@ -175,6 +176,10 @@ void reset(HostSystem system) {
     machine().nodes[root] = Node{};
     machine().logical_working = root;
     machine().physical_working = root;
+}
+
+void set_listing_tells_kinds(bool tells) {
+    machine().listing_tells_kinds = tells;
 }
 
 size_t listings_of(const std::string& folder) {
@@ -339,8 +344,7 @@ bool is_program_file(const FileIdentity& identity) {
            regular_file_identity(machine().program.c_str(), program) && program == identity;
 }
 
-bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
-                 int& error) {
+bool list_folder(const char* folder, FolderVisit visit, void* context, int& error) {
     std::string resolved;
     if (!resolve(folder, true, resolved, error)) return false;
     if (find_node(resolved)->second.kind != FileKind::kFolder) {
@@ -351,7 +355,8 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
     for (const auto& [path, node] : machine().nodes) {
         if (path == resolved || parent_of(path) != resolved) continue;
         const std::string name = path.substr(path.rfind('/') + 1);
-        if (!visit(context, name.c_str())) break;
+        const FileKind listed = machine().listing_tells_kinds ? node.kind : FileKind::kMissing;
+        if (!visit(context, name.c_str(), listed)) break;
     }
     error = 0;
     return true;

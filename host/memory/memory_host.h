@@ -24,6 +24,10 @@ void add_file(const std::string& path, const std::string& text);
 void add_link(const std::string& path, const std::string& target);
 void add_node(const std::string& path, FileKind kind);
 
+// Whether a listing gives each name's kind, as most systems' listings do
+// (so from a reset), or gives none, as some file systems' do.
+void set_listing_tells_kinds(bool tells);
+
 // How many times the folder (in the one form) has been listed.
 size_t listings_of(const std::string& folder);
 

@@ -16,6 +16,30 @@ int open_folder(const char* folder) {
     return open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+#if defined(MKLAUNCH_HAVE_GETDENTS64) || defined(_DIRENT_HAVE_D_TYPE)
+// The kind a listing's type gives, kMissing for one that it does not know.
+FileKind kind_of_type(unsigned char type) {
+    switch (type) {
+        case DT_DIR:
+            return FileKind::kFolder;
+        case DT_REG:
+            return FileKind::kRegular;
+        case DT_LNK:
+            return FileKind::kLink;
+        case DT_CHR:
+            return FileKind::kDevice;
+        case DT_FIFO:
+            return FileKind::kFifo;
+        case DT_SOCK:
+            return FileKind::kSocket;
+        case DT_BLK:
+            return FileKind::kBlockDevice;
+        default:
+            return FileKind::kMissing;
+    }
+}
+#endif
+
 }  // namespace
 
 #ifdef MKLAUNCH_HAVE_GETDENTS64
@@ -46,6 +70,7 @@ const char* FolderScan::next() {
         const auto* entry = reinterpret_cast<const dirent64*>(buffer_ + at_);
         at_ += entry->d_reclen;
         const char* name = entry->d_name;
+        listed_ = kind_of_type(entry->d_type);
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return name;
     }
     return nullptr;
@@ -81,6 +106,9 @@ const char* FolderScan::next() {
             return nullptr;
         }
         const char* name = entry->d_name;
+#ifdef _DIRENT_HAVE_D_TYPE
+        listed_ = kind_of_type(entry->d_type);
+#endif
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) return name;
     }
     return nullptr;

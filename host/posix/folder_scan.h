@@ -9,6 +9,8 @@
 #include <dirent.h>
 #include <stddef.h>
 
+#include "host/host.h"
+
 namespace mklaunch {
 
 class FolderScan {
@@ -25,12 +27,17 @@ public:
     // or when it cannot be read on.
     const char* next();
 
+    // The kind the listing gives the last name itself, kMissing where it
+    // does not tell.
+    [[nodiscard]] FileKind listed_kind() const { return listed_; }
+
     // 0, or the errno of a folder that could not be opened or read.
     [[nodiscard]] int error() const { return error_; }
 
 private:
     int fd_;
     int error_ = 0;
+    FileKind listed_ = FileKind::kMissing;
 #ifdef MKLAUNCH_HAVE_GETDENTS64
     size_t filled_ = 0;  // bytes of entries in buffer_
     size_t at_ = 0;      // where the next entry starts

@@ -179,11 +179,10 @@ bool is_program_file(const FileIdentity& identity) {
     return regular_file_identity("/proc/self/exe", program) && program == identity;
 }
 
-bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
-                 int& error) {
+bool list_folder(const char* folder, FolderVisit visit, void* context, int& error) {
     FolderScan scan(folder);
     for (const char* name = scan.next(); name != nullptr; name = scan.next()) {
-        if (!visit(context, name)) break;
+        if (!visit(context, name, scan.listed_kind())) break;
     }
     error = scan.error();
     return error == 0;

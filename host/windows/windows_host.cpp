@@ -377,8 +377,7 @@ FileKind kind_of(const char* path, bool follow_link) {
     return kind_of_attributes(GetFileAttributesW(wide));
 }
 
-bool list_folder(const char* folder, bool (*visit)(void* context, const char* name), void* context,
-                 int& error) {
+bool list_folder(const char* folder, FolderVisit visit, void* context, int& error) {
     static WidePath pattern;
     if (wide_path(folder, pattern) == nullptr) {
         error = ERROR_INVALID_NAME;
@@ -401,7 +400,8 @@ bool list_folder(const char* folder, bool (*visit)(void* context, const char* na
         if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) {
             continue;
         }
-        stopped = to_utf8(found.cFileName, name, sizeof name) && !visit(context, name);
+        stopped = to_utf8(found.cFileName, name, sizeof name) &&
+                  !visit(context, name, kind_of_attributes(found.dwFileAttributes));
     } while (!stopped && FindNextFileW(search, &found) != 0);
     if (!stopped && GetLastError() != ERROR_NO_MORE_FILES) error = static_cast<int>(GetLastError());
     FindClose(search);

@@ -128,7 +128,7 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
     std::string names;
     ASSERT_TRUE(host::list_folder(
         base_.c_str(),
-        [](void* context, const char* name) {
+        [](void* context, const char* name, FileKind /*listed*/) {
             *static_cast<std::string*>(context) += std::string(name) + ";";
             return true;
         },
@@ -195,7 +195,7 @@ TEST_F(WindowsFiles, WritesOnlyInTheFolderItOpened) {
         int list_error = 0;
         host::list_folder(
             path.c_str(),
-            [](void* context, const char* name) {
+            [](void* context, const char* name, FileKind /*listed*/) {
                 *static_cast<std::string*>(context) += std::string(name) + ";";
                 return true;
             },
