@@ -69,8 +69,11 @@ struct FileStatus {
     // Nobody may write it: no write permission bit (POSIX), or the
     // read-only attribute (Windows).
     bool read_only = false;
-    // The system's number for its owner, where it has one.
+    // The system's numbers for its owner and group, and its permission
+    // bits (07777), where it has them.
     uint32_t owner = 0;
+    uint32_t group = 0;
+    uint32_t permissions = 0;
 };
 
 // An open folder, by the system's handle and its path in the one form,
@@ -218,14 +221,14 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 // Creates a file in folder that nothing else holds: with no name where the
 // system can make one so (file.name is then empty), else under a new name
 // that begins with prefix. It is given the owner, access and attributes of
-// the file at like in folder where like is not null (never access wider
-// than that file's; the first it cannot be given is named in
-// file.not_kept), else those of a file the user creates. Where the new
-// file cannot have that file's owner, it is taken back and
-// file.owner_not_kept set. Until the file is put in place or removed, a
-// signal that ends the run removes it.
-bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
-               int& error);
+// the file at like in folder where like is not null, which status_in()
+// told as like_status (never access wider than that file's; the first it
+// cannot be given is named in file.not_kept), else those of a file the
+// user creates. Where the new file cannot have that file's owner, it is
+// taken back and file.owner_not_kept set. Until the file is put in place
+// or removed, a signal that ends the run removes it.
+bool create_in(const Folder& folder, const char* prefix, const char* like,
+               const FileStatus& like_status, NewFile& file, int& error);
 
 // Gives a new file that has no name a new one in folder, beginning with
 // prefix, once it is whole; a file that has a name keeps it.

@@ -108,7 +108,8 @@ bool ScriptOutput::create_new_file(const FileStatus& old) {
     }
     int error = 0;
     replaces_ = old.kind == FileKind::kRegular;
-    if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, new_file_, error)) {
+    if (!host::create_in(folder_, kNewFilePrefix, replaces_ ? name_ : nullptr, old, new_file_,
+                         error)) {
         // Another user's script would become this user's: refused, as the
         // system refuses to write it.
         if (new_file_.access_not_kept) {

@@ -389,20 +389,22 @@ bool carry_attributes(const char* /*old_path*/, int /*fd*/, NewFile& /*file*/) {
 // another user's and the new one cannot be given to them (only root may):
 // the script would pass to this user. A group the system does not let it
 // have (one the user is not in) stays the user's.
-bool take_owner_and_mode(int fd, const struct stat& created, const struct stat* old,
+bool take_owner_and_mode(int fd, const struct stat& created, const FileStatus* old,
                          const char* old_path, NewFile& file) {
     if (old != nullptr) {
         // The owner goes first: a change of owner clears the set-ID bits.
-        const bool same_owner = created.st_uid == old->st_uid && created.st_gid == old->st_gid;
-        if (!same_owner && fchown(fd, old->st_uid, old->st_gid) != 0) {
-            if (created.st_uid != old->st_uid) return false;
-            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old->st_gid));
+        const auto owner = static_cast<uid_t>(old->owner);
+        const auto group = static_cast<gid_t>(old->group);
+        const bool same_owner = created.st_uid == owner && created.st_gid == group;
+        if (!same_owner && fchown(fd, owner, group) != 0) {
+            if (created.st_uid != owner) return false;
+            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), group));
         }
         // With an ACL the group bits are its mask, and the ACL carried
         // sets them as they were; an ACL not carried would leave the
         // mask's access to the file's group, so the group gets none.
         const bool acl_lost = carry_attributes(old_path, fd, file);
-        const mode_t mode = old->st_mode & 07777;
+        const auto mode = static_cast<mode_t>(old->permissions & 07777);
         static_cast<void>(fchmod(fd, acl_lost ? mode & ~mode_t{070} : mode));
         return true;
     }
@@ -448,6 +450,8 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
     // as DOS's read-only attribute binds every user.
     status.read_only = (found.st_mode & 0222) == 0;
     status.owner = static_cast<uint32_t>(found.st_uid);
+    status.group = static_cast<uint32_t>(found.st_gid);
+    status.permissions = static_cast<uint32_t>(found.st_mode & 07777);
     return true;
 }
 
@@ -553,13 +557,11 @@ void take_back(int dir, int fd, NewFile& file) {
 
 }  // namespace
 
-bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
-               int& error) {
+bool create_in(const Folder& folder, const char* prefix, const char* like,
+               const FileStatus& like_status, NewFile& file, int& error) {
     const int dir = descriptor(folder);
-    struct stat old {};
     HostPath old_path;
     if (like != nullptr) {
-        if (fstatat(dir, like, &old, AT_SYMLINK_NOFOLLOW) != 0) return failed(error);
         if (!copied(folder.path, old_path, error) || !append_name(old_path, like)) {
             error = ENAMETOOLONG;
             return false;
@@ -587,7 +589,7 @@ bool create_in(const Folder& folder, const char* prefix, const char* like, NewFi
         return false;
     }
     file.owner_not_kept =
-        !take_owner_and_mode(fd, created, like != nullptr ? &old : nullptr, old_path, file);
+        !take_owner_and_mode(fd, created, like != nullptr ? &like_status : nullptr, old_path, file);
     if (file.owner_not_kept) {
         take_back(dir, fd, file);
         error = EACCES;

@@ -1031,8 +1031,8 @@ bool keep_access_list(const AccessList& old, HANDLE fresh, NewFile& file, int& e
 
 // The new file takes the old one's hidden, system and archive attributes,
 // and its access list, here, before it is written.
-bool create_in(const Folder& folder, const char* prefix, const char* like, NewFile& file,
-               int& error) {
+bool create_in(const Folder& folder, const char* prefix, const char* like,
+               const FileStatus& /*like_status*/, NewFile& file, int& error) {
     static AccessList old_access;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (like != nullptr) {

@@ -178,7 +178,9 @@ TEST_F(WindowsFiles, WritesOnlyInTheFolderItOpened) {
     ASSERT_NE(MoveFileW((folder_ + L"\\Art").c_str(), (folder_ + L"\\Moved").c_str()), 0);
     ASSERT_NE(CreateDirectoryW((folder_ + L"\\Art").c_str(), nullptr), 0);
     NewFile file;
-    ASSERT_TRUE(host::create_in(folder, ".mklaunch-", "Logo.ans", file, error)) << error;
+    FileStatus old;
+    ASSERT_TRUE(host::status_in(folder, "Logo.ans", old, error)) << error;
+    ASSERT_TRUE(host::create_in(folder, ".mklaunch-", "Logo.ans", old, file, error)) << error;
     EXPECT_TRUE(host::write_file(file.file, "new", 3, error));
     EXPECT_TRUE(host::close_file(file.file, error));
     FileStatus status;
