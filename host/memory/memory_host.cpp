@@ -466,8 +466,7 @@ bool status_in(const Folder& folder, const char* name, FileStatus& status, int& 
 }
 
 bool create_in(const Folder& folder, const char* prefix, const char* /*like*/,
-               const FileStatus& /*like_status*/, NewFile& file,
-               int& error) {
+               const FileStatus& /*like_status*/, NewFile& file, int& error) {
     const std::string name = prefix + std::to_string(++machine().new_files);
     if (name.size() >= sizeof file.name) {
         error = kNameTooLong;

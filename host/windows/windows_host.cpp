@@ -798,8 +798,7 @@ HANDLE open_in(const Folder& folder, const char* name, ACCESS_MASK access, ULONG
 }
 
 // Opens name in folder to look at or remove, a final link not followed.
-HANDLE open_to_look_at_in(const Folder& folder, const char* name, ACCESS_MASK access,
-                          int& error) {
+HANDLE open_to_look_at_in(const Folder& folder, const char* name, ACCESS_MASK access, int& error) {
     return open_in(folder, name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                    FILE_OPEN, FILE_OPEN_FOR_BACKUP_INTENT | FILE_OPEN_REPARSE_POINT, error);
 }
@@ -870,8 +869,9 @@ HANDLE open_new_file(const Folder& folder, const char* name, int& error) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     int tries = 0;
     do {
-        handle = open_in(folder, name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, error);
+        handle =
+            open_in(folder, name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT, error);
     } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
     return handle;
 }
@@ -912,8 +912,7 @@ bool take_name(HANDLE fresh, const Folder& folder, const char* name, int& error)
 // brings, which costs a tenth of a start under Wine.
 extern "C" {
 NTSTATUS NTAPI NtQuerySecurityObject(HANDLE handle, SECURITY_INFORMATION information,
-                                     PSECURITY_DESCRIPTOR descriptor, ULONG length,
-                                     PULONG needed);
+                                     PSECURITY_DESCRIPTOR descriptor, ULONG length, PULONG needed);
 NTSTATUS NTAPI RtlGetDaclSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, PBOOLEAN present,
                                             PACL* list, PBOOLEAN defaulted);
 NTSTATUS NTAPI RtlGetControlSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor,
@@ -946,7 +945,8 @@ public:
     }
 
     [[nodiscard]] bool operator==(const AccessList& other) const {
-        if (is_protected_ != other.is_protected_ || (list_ == nullptr) != (other.list_ == nullptr)) {
+        if (is_protected_ != other.is_protected_ ||
+            (list_ == nullptr) != (other.list_ == nullptr)) {
             return false;
         }
         return list_ == nullptr || (list_->AclSize == other.list_->AclSize &&
@@ -978,8 +978,9 @@ bool read_old_file(const Folder& folder, const char* name, DWORD& attributes, Ac
     } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
     if (handle == INVALID_HANDLE_VALUE) return false;
     FILE_BASIC_INFO basic;
-    const bool read = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0 &&
-                      list.read(handle);
+    const bool read =
+        GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0 &&
+        list.read(handle);
     if (!read) failed(error);
     CloseHandle(handle);
     attributes = basic.FileAttributes;
@@ -990,8 +991,8 @@ bool read_old_file(const Folder& folder, const char* name, DWORD& attributes, Ac
 // SetSecurityInfo, which also gives it what it inherits where the list
 // does: loaded only now, when a new file has not inherited the list.
 DWORD set_access_list(HANDLE fresh, const AccessList& list) {
-    using SetInfo = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL,
-                                   PACL);
+    using SetInfo =
+        DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID, PSID, PACL, PACL);
     HMODULE advapi = load_system_library(L"advapi32.dll");
     if (advapi == nullptr) return GetLastError();
     using AnyFunction = void (*)();
@@ -1002,8 +1003,8 @@ DWORD set_access_list(HANDLE fresh, const AccessList& list) {
     if (set_info == nullptr) return GetLastError();
     const DWORD protection = list.is_protected() ? PROTECTED_DACL_SECURITY_INFORMATION
                                                  : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    return set_info(fresh, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr,
-                    nullptr, list.list(), nullptr);
+    return set_info(fresh, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | protection, nullptr, nullptr,
+                    list.list(), nullptr);
 }
 
 // Gives the new file fresh the old file's access list old, so that the
@@ -1048,8 +1049,9 @@ bool create_in(const Folder& folder, const char* prefix, const char* like,
             error = ERROR_FILENAME_EXCED_RANGE;
             return false;
         }
-        HANDLE handle = open_in(folder, file.name, GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC,
-                                FILE_SHARE_READ, FILE_CREATE, FILE_NON_DIRECTORY_FILE, error);
+        HANDLE handle =
+            open_in(folder, file.name, GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC,
+                    FILE_SHARE_READ, FILE_CREATE, FILE_NON_DIRECTORY_FILE, error);
         if (handle == INVALID_HANDLE_VALUE && error == ERROR_ALREADY_EXISTS) continue;
         if (handle == INVALID_HANDLE_VALUE) {
             file.name[0] = '\0';

@@ -214,7 +214,9 @@ TEST_F(WindowsFiles, WritesOnlyInTheFolderItOpened) {
     const std::string left = wine && !placed ? std::string(file.name) + ";" : "";
     EXPECT_EQ(names_in(base_ + "/Moved"), left + "Logo.ans;");
     if (!left.empty()) {
-        DeleteFileW((folder_ + L"\\Moved\\" + std::wstring(file.name, file.name + std::strlen(file.name))).c_str());
+        DeleteFileW(
+            (folder_ + L"\\Moved\\" + std::wstring(file.name, file.name + std::strlen(file.name)))
+                .c_str());
     }
     RemoveDirectoryW((folder_ + L"\\Art").c_str());
     MoveFileW((folder_ + L"\\Moved").c_str(), (folder_ + L"\\Art").c_str());

@@ -190,7 +190,8 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
         std::vector<std::string> args;
         std::string why;
     } kNotScripts[] = {
-        {{"-m", mount, "-o", program, "C:\\ART\\LOGO.ANS"}, "it is the file this program runs from"},
+        {{"-m", mount, "-o", program, "C:\\ART\\LOGO.ANS"},
+         "it is the file this program runs from"},
         {{"--conf", config, "-o", config, "C:\\ART\\LOGO.ANS"},
          "it is a DOSBox configuration this run reads"},
     };
