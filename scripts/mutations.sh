@@ -21,6 +21,9 @@ mutations=(
     "host/windows/windows_host.cpp@@    while (end > root && out[end - 1] == '/') out[--end] = '\\0';@@    while (end < root && out[end - 1] == '/') out[--end] = '\\0';"
     "host/windows/windows_host.cpp@@    if (ascii_upper(path[4]) == 'U' && ascii_upper(path[5]) == 'N' && ascii_upper(path[6]) == 'C' &&@@    if (path[4] == 'U' && path[5] == 'N' && path[6] == 'C' &&"
     "host/windows/wide.cpp@@            if (*c == L'/') *c = L'\\\\';@@"
+    "dosbox/dos_target.cpp@@              ((listed == FileKind::kLink || listed == FileKind::kMissing) &&@@              ((listed == FileKind::kLink) &&"
+    "host/windows/windows_host.cpp@@    const bool same = file_number_of(handle, number) && number == identity.number &&@@    const bool same = file_number_of(handle, number) && number != identity.number &&"
+    "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        (information.identity.device = 7) == 0) {"
 )
 
 scratch=$(mktemp -d)
