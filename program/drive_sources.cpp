@@ -56,8 +56,9 @@ public:
     }
 
 private:
-    char bytes_[kMaxPlaces * kHostPathMax] = {};
+    // The count first, in the page the first paths fill.
     size_t used_ = 0;
+    char bytes_[kMaxPlaces * kHostPathMax] = {};
 };
 
 // Says that several DOSBox builds' files mount drives: the found ones that
