@@ -142,6 +142,9 @@ void DosboxDrives::make_cd_rom(char letter) {
 }
 
 void DosboxDrives::clear() {
+    // Nothing is written where nothing is mounted: drives kept aside for a
+    // second file that mounts any stay untouched.
+    if (in_use_ == 0) return;
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (in_use(i)) drives_[i].kind = Kind::kNone;
     }
