@@ -285,18 +285,28 @@ TEST_F(WindowsProgram, KeepsWindowsWaysAndRefusesWithTheReason) {
 // ReplaceFileW left empty rf*.tmp files behind and failed some runs.)
 TEST_F(WindowsProgram, LeavesTheScriptAloneWhenRunsMeet) {
     write_file(menu() + "/PROCESS.BAT", "old\r\n");
+    // Each run's standard error goes to a file of its own beside DOS; a run
+    // that Wine ended with 1 before it started, saying nothing (see run()),
+    // is made once more, as run() makes one.
     const ProgramResult result =
         run_program({"sh", "-c",
+                     "one() {\n"
+                     "  \"$0\" run \"$1\" -m \"$2\" 'C:\\ART\\LOGO.ANS' 2> \"$3\"; ended=$?\n"
+                     "  if [ $ended -eq 1 ] && [ ! -s \"$3\" ]; then\n"
+                     "    \"$0\" run \"$1\" -m \"$2\" 'C:\\ART\\LOGO.ANS' 2> \"$3\"; ended=$?\n"
+                     "  fi\n"
+                     "  cat \"$3\" >&2; return $ended\n"
+                     "}\n"
                      "status=0; for round in 1 2 3; do pids=\n"
                      "  for run in 1 2 3 4 5 6 7 8 9 10 11 12; do\n"
-                     "    \"$0\" run \"$1\" -m \"$2\" 'C:\\ART\\LOGO.ANS' & pids=\"$pids $!\"\n"
+                     "    one \"$1\" \"$2\" \"$3/err-$round-$run\" & pids=\"$pids $!\"\n"
                      "  done\n"
                      "  for pid in $pids; do\n"
                      "    wait $pid; ended=$?\n"
                      "    [ $ended -eq 0 ] || { status=1; echo \"a run ended with $ended\" >&2; }\n"
                      "  done\n"
                      "done; exit $status",
-                     WINE_SH, MKLAUNCH_EXE, "C:" + c_dos_},
+                     WINE_SH, MKLAUNCH_EXE, "C:" + c_dos_, root_},
                     menu(), {std::string("MKLAUNCH_WINE_PREFIX=") + MKLAUNCH_WINE_PREFIX});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
