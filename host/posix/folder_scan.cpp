@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/posix/file_kind.h"
+
 namespace mklaunch {
 
 namespace {
@@ -19,24 +21,8 @@ int open_folder(const char* folder) {
 #if defined(MKLAUNCH_HAVE_GETDENTS64) || defined(_DIRENT_HAVE_D_TYPE)
 // The kind a listing's type gives, kMissing for one that it does not know.
 FileKind kind_of_type(unsigned char type) {
-    switch (type) {
-        case DT_DIR:
-            return FileKind::kFolder;
-        case DT_REG:
-            return FileKind::kRegular;
-        case DT_LNK:
-            return FileKind::kLink;
-        case DT_CHR:
-            return FileKind::kDevice;
-        case DT_FIFO:
-            return FileKind::kFifo;
-        case DT_SOCK:
-            return FileKind::kSocket;
-        case DT_BLK:
-            return FileKind::kBlockDevice;
-        default:
-            return FileKind::kMissing;
-    }
+    return type == DT_UNKNOWN ? FileKind::kMissing
+                              : kind_of_mode(static_cast<mode_t>(DTTOIF(type)));
 }
 #endif
 

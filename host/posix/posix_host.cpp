@@ -25,6 +25,7 @@
 #include "host/host.h"
 #include "host/path_names.h"
 #include "host/posix/condition_errno.h"
+#include "host/posix/file_kind.h"
 #include "host/posix/folder_scan.h"
 #include "host/posix/write_all.h"
 #include "host/text.h"
@@ -144,20 +145,6 @@ bool real_path(const char* path, HostPath& out, FileKind& kind, int& error) {
     kind = error == ENOENT || error == ENOTDIR ? FileKind::kMissing : FileKind::kRegular;
     return false;
 }
-
-namespace {
-
-FileKind kind_of_mode(mode_t mode) {
-    if (S_ISDIR(mode)) return FileKind::kFolder;
-    if (S_ISREG(mode)) return FileKind::kRegular;
-    if (S_ISCHR(mode)) return FileKind::kDevice;
-    if (S_ISLNK(mode)) return FileKind::kLink;
-    if (S_ISFIFO(mode)) return FileKind::kFifo;
-    if (S_ISSOCK(mode)) return FileKind::kSocket;
-    return FileKind::kBlockDevice;
-}
-
-}  // namespace
 
 FileKind kind_of(const char* path, bool follow_link) {
     struct stat status {};
