@@ -972,18 +972,19 @@ bool read_old_file(const Folder& folder, const char* name, DWORD& attributes, Ac
     HANDLE handle = INVALID_HANDLE_VALUE;
     int tries = 0;
     do {
-        handle = open_in(folder, name, READ_CONTROL,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-                         FILE_OPEN_FOR_BACKUP_INTENT | FILE_OPEN_REPARSE_POINT, error);
+        handle = open_to_look_at_in(folder, name, READ_CONTROL, error);
     } while (handle == INVALID_HANDLE_VALUE && wait_while_busy(tries));
     if (handle == INVALID_HANDLE_VALUE) return false;
     FILE_BASIC_INFO basic;
     const bool read =
         GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0 &&
         list.read(handle);
-    if (!read) failed(error);
+    if (read) {
+        attributes = basic.FileAttributes;
+    } else {
+        failed(error);
+    }
     CloseHandle(handle);
-    attributes = basic.FileAttributes;
     return read;
 }
 
