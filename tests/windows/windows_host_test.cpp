@@ -61,6 +61,19 @@ TEST(WindowsHost, TakesPathsAsWindowsUsersWriteThem) {
     }
 }
 
+// Lists folder into names, each followed by ';', as host::list_folder()
+// gives them.
+bool list_names(const std::string& folder, std::string& names) {
+    int error = 0;
+    return host::list_folder(
+        folder.c_str(),
+        [](void* context, const char* name, FileKind /*listed*/) {
+            *static_cast<std::string*>(context) += std::string(name) + ";";
+            return true;
+        },
+        &names, error);
+}
+
 // A folder of its own below Windows' temporary folder.
 class WindowsFiles : public ::testing::Test {
 public:
@@ -126,13 +139,7 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
     EXPECT_EQ(kind, FileKind::kMissing);
 
     std::string names;
-    ASSERT_TRUE(host::list_folder(
-        base_.c_str(),
-        [](void* context, const char* name, FileKind /*listed*/) {
-            *static_cast<std::string*>(context) += std::string(name) + ";";
-            return true;
-        },
-        &names, error));
+    ASSERT_TRUE(list_names(base_, names));
     EXPECT_EQ(names, "Art;");
 
     const testing::PiecesRead logo = testing::read_in_pieces((base_ + "/ART/LOGO.ANS").c_str(), 2);
@@ -194,14 +201,7 @@ TEST_F(WindowsFiles, WritesOnlyInTheFolderItOpened) {
 
     const auto names_in = [](const std::string& path) {
         std::string names;
-        int list_error = 0;
-        host::list_folder(
-            path.c_str(),
-            [](void* context, const char* name, FileKind /*listed*/) {
-                *static_cast<std::string*>(context) += std::string(name) + ";";
-                return true;
-            },
-            &names, list_error);
+        list_names(path, names);
         return names;
     };
     EXPECT_EQ(names_in(base_ + "/Art"), "");
