@@ -104,7 +104,7 @@ bool is_batch_name(const char* output, Text& why) {
 
 // Warns where -o names a file that DOSBox cannot run: outside every
 // mounted folder, or a name that is no batch file's. A device is left be.
-void warn_of_the_output(const DosboxDrives& drives, const char* output) {
+[[gnu::noinline]] void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     HostPath absolute;
     int error = 0;
     if (host::absolute_path(output, true, absolute, error) &&
@@ -128,6 +128,22 @@ void warn_of_the_output(const DosboxDrives& drives, const char* output) {
                 .add(" by name: ")
                 .add(why.text()));
     }
+}
+
+// Writes the script for target into the working directory, here as DOSBox
+// shows it, or where -o says. Its frame holds the script's paths, kept
+// apart from the walks' frames so that no run's stack is as deep as both.
+[[gnu::noinline]] int write_script(const Options& options, const DosboxDrives& drives,
+                                   const DosPlace& here, const char* target, const Text& warning,
+                                   const FilesRead& files_read) {
+    const bool to_stdout =
+        options.output != nullptr &&
+        (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
+    if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
+    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target,
+                               files_read);
+    if (warning.size() > 0) script_output.warn_when_written(warning.text());
+    return run(script_output, target);
 }
 
 }  // namespace
@@ -178,14 +194,7 @@ int run_program(int argc, char** argv) {
         return refuse(problem);
     }
 
-    const bool to_stdout =
-        options.output != nullptr &&
-        (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
-    if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
-    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target,
-                               files_read);
-    if (warning.size() > 0) script_output.warn_when_written(warning.text());
-    return run(script_output, target);
+    return write_script(options, drives, here, target, warning, files_read);
 }
 
 }  // namespace mklaunch
