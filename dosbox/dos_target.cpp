@@ -491,9 +491,13 @@ bool locate_working_directory(const DosboxDrives& drives, DosPlace& here, Text& 
     return locate_working_directory(drives, nullptr, here, unused, problem);
 }
 
-bool locate_working_directory(const DosboxDrives& drives, const char* target, DosPlace& here,
-                              SharedWalk& shared, Text& problem) {
-    shared.valid = false;
+namespace {
+
+// Finds the drive and DOS path of the working directory into here, and
+// refuses one DOSBox could not come back to: on no drive, on an overlaid
+// drive, or deeper than DOS holds.
+[[gnu::noinline]] bool place_working_directory(const DosboxDrives& drives, DosPlace& here,
+                                               Text& problem) {
     HostPath found;
     if (!locate_as_dosbox_does(
             drives, ".", here, found, problem, "the working folder ",
@@ -521,11 +525,20 @@ bool locate_working_directory(const DosboxDrives& drives, const char* target, Do
         problem.add_number(kDosDirectoryLimit);
         return false;
     }
-    // DOSBox would open another folder for a name that differs only in
-    // case. The target's walk goes the same way as far as its folders are
-    // these, and looks its next name up in the listing where they part.
+    return true;
+}
+
+// Walks the working directory's folders from its drive's folder as DOSBox
+// looks them up. DOSBox would open another folder for a name that differs
+// only in case. The target's walk goes the same way as far as its folders
+// are these, and looks its next name up in the listing where they part.
+// The walk's frame is apart from the locating's, whose paths it does not
+// need.
+[[gnu::noinline]] bool walk_working_directory(const DosboxDrives& drives, const char* target,
+                                              const DosPlace& here, SharedWalk& shared,
+                                              Text& problem) {
     WorkingWalk walk;
-    copy_path(walk.folder, drive.folder);
+    copy_path(walk.folder, drives.drive(here.drive)->folder);
     const bool on_this_drive = names_on_drive(target, here.drive, walk.rest, walk.relative);
     walk.sharing = on_this_drive;
     shared.names = 0;
@@ -540,6 +553,15 @@ bool locate_working_directory(const DosboxDrives& drives, const char* target, Do
     copy_path(shared.folder, std::string_view(walk.folder, walk.parted_at));
     shared.valid = on_this_drive;
     return true;
+}
+
+}  // namespace
+
+bool locate_working_directory(const DosboxDrives& drives, const char* target, DosPlace& here,
+                              SharedWalk& shared, Text& problem) {
+    shared.valid = false;
+    return place_working_directory(drives, here, problem) &&
+           walk_working_directory(drives, target, here, shared, problem);
 }
 
 bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, Text& problem) {
