@@ -454,8 +454,8 @@ bool enter_with_next(HostPath& folder, std::string_view name, std::string_view n
     int error = 0;
     shared.looked_ahead = true;
     if (!find_both_in_any_case(folder, name, matches, next, shared.next, error)) {
-        matches = CaseMatches{};
-        shared.next = CaseMatches{};
+        matches.clear();
+        shared.next.clear();
     }
     bool entered = false;
     // A name the listing did not show is followed as it is.

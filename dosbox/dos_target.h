@@ -18,12 +18,14 @@ namespace mklaunch {
 // name, found in the listing that found the working directory's. Each
 // folder the two share is then listed once.
 struct SharedWalk {
+    // The small fields first, the paths after them, so that a walk writes
+    // as few pages of the record as its names' lengths allow.
     bool valid = false;
-    size_t names = 0;      // the target's folders walked already
-    bool whole = false;    // all of the working directory's among them
-    HostPath folder = "";  // where they lead
+    size_t names = 0;    // the target's folders walked already
+    bool whole = false;  // all of the working directory's among them
     bool looked_ahead = false;
-    CaseMatches next;  // the target's next name in folder, where looked_ahead
+    CaseMatches next;      // the target's next name in folder, where looked_ahead
+    HostPath folder = "";  // where they lead
 };
 
 // Where the working directory is as DOSBox shows it: its logical path (as

@@ -32,7 +32,7 @@ void take_if_match(std::string_view entry, FileKind listed, std::string_view nam
 }  // namespace
 
 bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& matches, int& error) {
-    matches = CaseMatches{};
+    matches.clear();
     auto visit = [&](const char* entry, FileKind listed) {
         take_if_match(entry, listed, name, matches);
         return true;
@@ -42,8 +42,8 @@ bool find_in_any_case(const char* folder, std::string_view name, CaseMatches& ma
 
 bool find_both_in_any_case(const char* folder, std::string_view name, CaseMatches& matches,
                            std::string_view other, CaseMatches& other_matches, int& error) {
-    matches = CaseMatches{};
-    other_matches = CaseMatches{};
+    matches.clear();
+    other_matches.clear();
     auto visit = [&](const char* entry, FileKind listed) {
         const std::string_view each(entry);
         take_if_match(each, listed, name, matches);

@@ -28,12 +28,22 @@ bool for_each_name(const char* folder, Visit& visit, int& error) {
 // up: how many there are, the first two met, and the one spelled exactly
 // so where there is one.
 struct CaseMatches {
+    // Back to no match, writing only the record's start: the small fields
+    // come before the names, and each name is read only once written.
+    void clear() {
+        count = 0;
+        first_kind = FileKind::kMissing;
+        exact = false;
+        first[0] = '\0';
+        second[0] = '\0';
+    }
+
     size_t count = 0;
-    char first[kHostNameMax] = "";
-    char second[kHostNameMax] = "";
     // first's kind as the listing gave it: kMissing where it did not tell.
     FileKind first_kind = FileKind::kMissing;
     bool exact = false;  // one of them is spelled as name is
+    char first[kHostNameMax] = "";
+    char second[kHostNameMax] = "";
 
     // The one DOSBox opens: the exact one where there is one, else the
     // first.
