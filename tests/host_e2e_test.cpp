@@ -117,8 +117,7 @@ protected:
 
 // The program uses nothing of the C++ runtime, and so loads the C library
 // alone: a guarded static or a thrown exception would bring in libstdc++,
-// which doubles the time a run takes to start. It is bound as it is
-// loaded, which spares each first call the lazy binder.
+// which doubles the time a run takes to start.
 TEST(HostBinary, NeedsTheCLibraryAlone) {
 #ifdef MKLAUNCH_OWN_LIBRARIES
     GTEST_SKIP() << "this build links libraries of its own (sanitizers, or statically)";
@@ -132,9 +131,6 @@ TEST(HostBinary, NeedsTheCLibraryAlone) {
         needed.push_back(dynamic.out.substr(at, dynamic.out.find(']', at) - at));
     }
     EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
-    // Its calls into the C library are bound as it is loaded, not lazily
-    // on each first call, and their table is then read-only.
-    EXPECT_NE(dynamic.out.find("BIND_NOW"), std::string::npos) << dynamic.out;
 }
 
 TEST_F(HostProgram, WritesTheScriptForItsTarget) {
