@@ -446,16 +446,18 @@ namespace {
 
 // The new file a signal that ends the run is to remove: its folder and
 // name, set while it has a name of its own and is not yet put in place.
-// The handler reads only these, and the name only while pending is set;
-// a signal handler has nothing but such globals to go by.
+// The name is the new file's own, which is neither changed nor gone while
+// it is pending. The handler reads only these, and the name only while
+// pending is set; a signal handler has nothing but such globals to go by.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 volatile sig_atomic_t pending_folder = -1;
 volatile sig_atomic_t pending = 0;
-char pending_name[kHostNameMax];
+std::atomic<const char*> pending_name{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "read by a signal handler");
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void set_pending(int dir, const char* name) {
-    std::memcpy(pending_name, name, std::strlen(name) + 1);
+    pending_name.store(name, std::memory_order_relaxed);
     pending_folder = dir;
     std::atomic_signal_fence(std::memory_order_release);
     pending = 1;
@@ -471,7 +473,8 @@ void clear_pending() {
 extern "C" void remove_pending_and_end(int signal_number) {
     if (pending != 0) {
         std::atomic_signal_fence(std::memory_order_acquire);
-        static_cast<void>(unlinkat(pending_folder, pending_name, 0));
+        static_cast<void>(
+            unlinkat(pending_folder, pending_name.load(std::memory_order_relaxed), 0));
     }
     static_cast<void>(raise(signal_number));
 }
