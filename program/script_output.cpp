@@ -53,20 +53,23 @@ bool ScriptOutput::fail(int error, const char* detail) {
 // cannot tell, and is refused.
 bool ScriptOutput::choose_path(const char* name) {
     const char* wanted = output_ != nullptr ? output_ : name;
+    path_.clear().add(wanted);
     int error = 0;
     // Made absolute from the working folder as the shell names it, which
-    // is the same folder and is known by now.
-    if (!copy_path(path_, wanted) || !host::absolute_path(wanted, true, absolute_, error)) {
+    // is the same folder and is known by now; then taken apart into the
+    // folder, without the '/' before the name but a root's ("/", "C:/"),
+    // and the name.
+    if (path_.incomplete() || !host::absolute_path(wanted, true, folder_.path, error)) {
         return fail(error != 0 ? error : host::error_for(Condition::kNameTooLong));
     }
-    name_ = absolute_ + name_start(absolute_);
+    const std::string_view typed_name(folder_.path + name_start(folder_.path));
+    if (typed_name.size() >= sizeof name_) return fail(host::error_for(Condition::kNameTooLong));
+    std::memcpy(name_, typed_name.data(), typed_name.size() + 1);
+    drop_name(folder_.path, host::root_length(folder_.path));
     const std::string_view base(name_);
     if (host::names_a_stream(name_)) {
         return fail(0, "a stream of a file (NAME:stream), which no DOS program sees");
     }
-    // The folder without the '/' before the name, but a root's ("/", "C:/").
-    copy_path(folder_.path, absolute_);
-    drop_name(folder_.path, host::root_length(folder_.path));
     CaseMatches matches;
     if (!find_in_any_case(folder_.path, base, matches, error)) {
         // A folder that is not there or is no folder: the create says why.
@@ -85,10 +88,10 @@ bool ScriptOutput::choose_path(const char* name) {
         refusal.add("remove the one not wanted");
         return fail(0, refusal.text());
     }
-    // The same length in another case: it fits where the base was.
+    // The same length in another case: it fits where the name was.
     const char* found = matches.chosen(base);
     std::memcpy(name_, found, base.size());
-    std::memcpy(path_ + name_start(path_), found, base.size());
+    path_.cut(name_start(path_.text())).add(found);
     return true;
 }
 
@@ -139,7 +142,7 @@ bool ScriptOutput::create_file(const char* name) {
     // script's name, and nothing of this run's is ever there.
     if (sink_ != Sink::kNone) return false;
     if (to_stdout_) {
-        copy_path(path_, "standard output");
+        path_.clear().add("standard output");
         sink_ = Sink::kStdout;
         file_ = host::standard_output();
         return true;
@@ -150,7 +153,7 @@ bool ScriptOutput::create_file(const char* name) {
         // A folder this user cannot open may still hold a device to write;
         // anything else it holds is told by its kind.
         FileStatus found;
-        found.kind = host::kind_of(absolute_, false);
+        found.kind = kind_by_path();
         const bool creates = found.kind == FileKind::kMissing || found.kind == FileKind::kRegular;
         return creates ? fail(error) : take_over(found);
     }
@@ -170,15 +173,12 @@ bool ScriptOutput::create_file(const char* name) {
 // Writes the script over what its name holds, as found: a new file in
 // place of nothing or an old script, a device as it is.
 bool ScriptOutput::take_over(const FileStatus& found) {
-    int error = 0;
     switch (found.kind) {
         case FileKind::kMissing:
         case FileKind::kRegular:
             return create_new_file(found);
         case FileKind::kDevice:
-            if (!host::open_device(absolute_, file_, error)) return fail(error);
-            sink_ = Sink::kDevice;
-            return true;
+            return open_device();
         case FileKind::kLink:
             return fail(0, "a symbolic link, which the script is never written through");
         case FileKind::kFolder:
@@ -186,6 +186,33 @@ bool ScriptOutput::take_over(const FileStatus& found) {
         default:
             return fail(0, kNotAFile);
     }
+}
+
+// The script's path in the one form, put together again from its folder's
+// and its name: the folder's alone where it is a root that holds the name
+// too, as a device's ("//./NUL") does. False when it does not fit.
+bool ScriptOutput::whole_path(HostPath& path) const {
+    if (host::root_length(folder_.path) > name_start(folder_.path)) {
+        return copy_path(path, folder_.path);
+    }
+    return copy_path(path, folder_.path) && append_name(path, name_);
+}
+
+// The few ways that go by the script's whole path (a folder that cannot be
+// opened, a device) put it together where they need it, in frames of their
+// own, so that the common way's frames hold no path of it but its folder's.
+FileKind ScriptOutput::kind_by_path() const {
+    HostPath path;
+    return whole_path(path) ? host::kind_of(path, false) : FileKind::kMissing;
+}
+
+bool ScriptOutput::open_device() {
+    HostPath path;
+    int error = 0;
+    if (!whole_path(path)) return fail(host::error_for(Condition::kNameTooLong));
+    if (!host::open_device(path, file_, error)) return fail(error);
+    sink_ = Sink::kDevice;
+    return true;
 }
 
 bool ScriptOutput::write_file(const char* bytes, size_t count) {
@@ -234,15 +261,15 @@ bool ScriptOutput::put_in_place(const char* /*name*/) {
     }
     if (new_file_.not_kept[0] != '\0') {
         Text warning;
-        warning.add("warning: the old ").add_path(path_).add("'s ").add(new_file_.not_kept);
+        warning.add("warning: the old ").add_path(path_.text()).add("'s ").add(new_file_.not_kept);
         warning.add(" is not kept: ").add_error(new_file_.not_kept_error);
         say(warning);
     }
     if (left_aside != nullptr) {
         Text warning;
         Text aside;
-        aside.add(path_, name_start(path_)).add(left_aside);
-        warning.add("warning: the old ").add_path(path_).add(" is left as ");
+        aside.add(path_.text(), name_start(path_.text())).add(left_aside);
+        warning.add("warning: the old ").add_path(path_.text()).add(" is left as ");
         warning.add_path({aside.text(), aside.size()}).add(": ").add_error(error);
         say(warning);
     }
@@ -261,7 +288,9 @@ void ScriptOutput::remove_file(const char* /*name*/) {
 }
 
 void ScriptOutput::report(Failure failure) {
-    const char* script = path_[0] != '\0' ? path_ : output_ != nullptr ? output_ : kScriptFileName;
+    const char* script = path_.size() != 0    ? path_.text()
+                         : output_ != nullptr ? output_
+                                              : kScriptFileName;
     Text message;
     switch (failure) {
         case Failure::kCannotCreate:

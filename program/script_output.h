@@ -30,10 +30,9 @@ public:
           target_(target),
           files_read_(files_read),
           to_stdout_(to_stdout) {
-        // The paths are not zero-filled, which would touch every page of
-        // them: each is read only as far as it has been written.
-        path_[0] = '\0';
-        absolute_[0] = '\0';
+        // The folder's path and the name are not zero-filled, which would
+        // touch every page of them: each is read only once written.
+        name_[0] = '\0';
         folder_.path[0] = '\0';
     }
 
@@ -59,6 +58,9 @@ private:
 
     bool choose_path(const char* name);
     bool take_over(const FileStatus& found);
+    bool whole_path(HostPath& path) const;
+    [[gnu::noinline]] FileKind kind_by_path() const;
+    [[gnu::noinline]] bool open_device();
     bool create_new_file(const FileStatus& old);
     bool fail(int error, const char* detail = nullptr);
 
@@ -68,17 +70,16 @@ private:
     const char* const target_;
     const FilesRead& files_read_;
     const char* warning_ = nullptr;
-    HostPath path_;      // the script's name as typed, once chosen
-    HostPath absolute_;  // the same in the one form
+    Text path_;  // the script's name as typed, once chosen
     Sink sink_ = Sink::kNone;
     const bool to_stdout_;
     File file_;
-    // A new file: the script's folder (its path, then the folder opened at
-    // it), the script's name in it (in absolute_), the new file beside it
-    // (with no name once it has taken the script's), and whether an old
-    // script is to be replaced.
+    // The script's folder in the one form (its path, then the folder
+    // opened at it) and its name there; for a new file, the new file
+    // beside it (with no name once it has taken the script's), and whether
+    // an old script is to be replaced.
     Folder folder_;
-    char* name_ = nullptr;
+    char name_[kHostNameMax];
     NewFile new_file_;
     bool replaces_ = false;
     int error_ = 0;  // the system's code for what failed, if any
