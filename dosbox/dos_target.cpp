@@ -295,13 +295,13 @@ bool walk_from(const char* root_folder, char letter, const DosPlace& here, const
         // the working directory's drive.
         if (letter != here.drive) return true;
         if (shared != nullptr && shared->whole) {
-            walk.take_up(shared->folder, here.path);
+            walk.take_up(shared->folder, here.path.text());
         } else {
-            if (!each_name(here.path,
+            if (!each_name(here.path.text(),
                            [&walk](std::string_view each) { return walk.enter(each); })) {
                 return walk.unique();
             }
-            walk.add_working_directory(here.path);
+            walk.add_working_directory(here.path.text());
         }
     } else if (shared != nullptr) {
         walk.take_up(shared->folder, "");
@@ -515,10 +515,10 @@ namespace {
         problem.add("script written here could be hidden; run mklaunch on a drive without one");
         return false;
     }
-    const size_t depth = std::strlen(here.path);
+    const size_t depth = here.path.size();
     if (depth > kDosDirectoryLimit) {
         Text dos;
-        dos.add(here.drive).add(":\\").add(here.path);
+        dos.add(here.drive).add(":\\").add(here.path.text());
         problem.clear().add("the working directory is too deep for DOS: ");
         problem.add_escaped({dos.text(), dos.size()}).add(" has ").add_number(depth);
         problem.add(" characters after its drive's \\, and DOS holds ");
@@ -543,7 +543,7 @@ namespace {
     walk.sharing = on_this_drive;
     shared.names = 0;
     shared.looked_ahead = false;
-    if (!each_name(here.path, [&](std::string_view name) {
+    if (!each_name(here.path.text(), [&](std::string_view name) {
             return enter_working(walk, name, shared, problem);
         })) {
         return false;
@@ -572,7 +572,7 @@ bool dos_path_of(const DosboxDrives& drives, const char* file, Text& dos_path, T
         problem.clear().add_path(file).add(" is a folder; -f names a file");
         return false;
     }
-    dos_path.clear().add(place.drive).add(":\\").add(place.path);
+    dos_path.clear().add(place.drive).add(":\\").add(place.path.text());
     const std::string_view text(dos_path.text());
     const size_t dir_length = text.rfind('\\') - 1;  // after the drive, up to the last '\'
     if (text.size() <= kSplitPathLimit && dir_length <= kSplitDirLimit) return true;

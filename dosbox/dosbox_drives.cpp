@@ -220,18 +220,22 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         return false;
     }
     place.drive = letter;
-    size_t end = 0;
+    place.path.clear();
     for (std::string_view rest = after(path, deepest); !rest.empty();) {
         rest.remove_prefix(1);  // the '/' before the name
         const std::string_view name = first_of(rest, rest.find('/'));
         rest.remove_prefix(name.size());
         if (name.empty()) continue;  // the root itself, "/"
         if (!check_dos_name(name.data(), name.size(), problem)) return false;
-        if (end != 0) place.path[end++] = '\\';
-        std::memcpy(place.path + end, name.data(), name.size());  // no longer than host_path
-        end += name.size();
+        if (place.path.size() != 0) place.path.add('\\');
+        place.path.add(name);
     }
-    place.path[end] = '\0';
+    // Memory runs out only for a path far deeper than DOS holds, which is
+    // then not to be taken in part.
+    if (place.path.incomplete()) {
+        problem.clear().add(subject).add_path(host_path).add(" is too deep for DOS");
+        return false;
+    }
     return true;
 }
 

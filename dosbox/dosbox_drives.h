@@ -14,15 +14,12 @@
 namespace mklaunch {
 
 // A place in DOS: a drive and the names below its root, '\' separated and
-// without a leading '\' ("MENU\SUB", empty at the root).
+// without a leading '\' ("MENU\SUB", empty at the root). The path is text
+// that grows as it needs: a place DOS holds is short, and its record then
+// small.
 struct DosPlace {
-    // Not zero-filled, which would touch every page of it: only what has
-    // been written is read.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
-    DosPlace() { path[0] = '\0'; }  // cppcheck-suppress uninitMemberVar
-
     char drive = '\0';
-    char path[kHostPathMax];
+    Text path;
 };
 
 // Where a drive was named: a line of a DOSBox configuration file, or -m.

@@ -140,7 +140,7 @@ bool is_batch_name(const char* output, Text& why) {
         options.output != nullptr &&
         (std::strcmp(options.output, "-") == 0 || host::names_standard_output(options.output));
     if (options.output != nullptr && !to_stdout) warn_of_the_output(drives, options.output);
-    ScriptOutput script_output(here.drive, here.path, options.output, to_stdout, target,
+    ScriptOutput script_output(here.drive, here.path.text(), options.output, to_stdout, target,
                                files_read);
     if (warning.size() > 0) script_output.warn_when_written(warning.text());
     return run(script_output, target);

@@ -53,7 +53,7 @@ protected:
 TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnPosix) {
     set_up(HostSystem::kLinux, "/home/ann/", "/home/ann/dos");
     EXPECT_EQ(here_.drive, 'C');
-    EXPECT_STREQ(here_.path, "MENU");
+    EXPECT_STREQ(here_.path.text(), "MENU");
     // A link inside the mount is followed as DOSBox follows it, under its
     // own name; one that leads out of every mount is resolved.
     memory_host::add_folder("/srv/pics");
@@ -191,7 +191,7 @@ TEST_F(DosTarget, ListsAFolderTheWalksShareOnce) {
         DosPlace here;
         SharedWalk shared;
         ASSERT_TRUE(locate_working_directory(drives_, c.path, here, shared, problem_));
-        EXPECT_STREQ(here.path, here_.path);
+        EXPECT_STREQ(here.path.text(), here_.path.text());
         Text warning;
         const std::string said = check_typed_path(drives_, here, shared, c.path, problem_, warning)
                                      ? warning.text()
@@ -220,7 +220,7 @@ TEST_F(DosTarget, RefusesAWorkingDirectoryOfTwoCases) {
 TEST_F(DosTarget, FindsAFileAsDosboxShowsItOnWindows) {
     set_up(HostSystem::kWindows, "C:/", "c:\\DOS");
     EXPECT_EQ(here_.drive, 'C');
-    EXPECT_STREQ(here_.path, "MENU");
+    EXPECT_STREQ(here_.path.text(), "MENU");
     EXPECT_STREQ(drives_.drive('C')->folder, "C:/dos");
     const std::pair<const char*, std::string> cases[] = {
         {"..\\ART\\LOGO.ANS", "C:\\ART\\LOGO.ANS"},
