@@ -113,14 +113,14 @@ bool working_folder(bool logical, HostPath& out, int& error) {
     // Asked for more than once a run, the answers do not change: each is
     // found the first time it is asked for.
     // $PWD is taken where it stands: the run never changes its environment.
-    static const char* from_pwd = nullptr;  // where $PWD is absolute and names "."'s folder
-    static bool pwd_looked_at = false;
-    if (logical && !pwd_looked_at) {
-        pwd_looked_at = true;
+    static const char* from_pwd = nullptr;
+    static int pwd_holds = -1;  // whether $PWD is absolute and names the same folder as "."
+    if (logical && pwd_holds < 0) {
         const char* pwd = absolute_or_null(std::getenv("PWD"));
-        if (pwd != nullptr && is_the_working_folder(pwd)) from_pwd = pwd;
+        pwd_holds = pwd != nullptr && is_the_working_folder(pwd) ? 1 : 0;
+        if (pwd_holds == 1) from_pwd = pwd;
     }
-    if (logical && from_pwd != nullptr) return copied(from_pwd, out, error);
+    if (logical && pwd_holds == 1) return copied(from_pwd, out, error);
     static HostPath physical;
     static int physical_error = -1;
     if (physical_error < 0) {
