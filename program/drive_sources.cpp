@@ -219,6 +219,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         if (!is_considered(place, wanted)) continue;
         Found& here = found[count];
         here.place = &place;
+        here.exists = false;
         // A build reads such a file only where its places before hold none.
         here.skipped = place.only_without_the_ones_before && read_before(found, count, place);
         ++count;
@@ -228,14 +229,17 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         here.path = paths.keep(resolved);
         if (!known || here.skipped) continue;
         DosboxDrives& into = mountings == 0 ? drives : later;
-        if (mountings > 0) into.clear();
         int failure = 0;
-        if (!read_place(here, into, problem, failure)) {
-            return own_drives_unusable(need, problem, failure, status, drives);
-        }
+        const bool read = read_place(here, into, problem, failure);
+        const bool mounts = read && here.exists && !into.empty();
+        // The drives kept aside only tell whether a later file mounts any:
+        // emptied after a file was read into them, not before each of the
+        // files, most of which are not there.
+        if (&into == &later && (!read || here.exists)) later.clear();
+        if (!read) return own_drives_unusable(need, problem, failure, status, drives);
         if (!here.exists) continue;
         read_files.add(here.path, FilesRead::Kind::kConfiguration);
-        if (!into.empty()) mounting[mountings++] = count - 1;
+        if (mounts) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
     if (mountings > 1 && show_several) {
