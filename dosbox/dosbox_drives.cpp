@@ -22,6 +22,11 @@ const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
     return index < kDriveCount ? &drives_[index] : nullptr;
 }
 
+bool DosboxDrives::mounted(char letter) const {
+    const unsigned index = drive_number(letter);
+    return index < kDriveCount && in_use(index);
+}
+
 namespace {
 
 // The physical form of folder, a typed host path, into out; null when it

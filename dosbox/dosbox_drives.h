@@ -106,6 +106,11 @@ public:
     // a letter.
     [[nodiscard]] const Drive* drive(char letter) const;
 
+    // Whether the drive of a letter, either case, is mounted at all, usable
+    // or not: told without looking at the drive's own record, which a
+    // drive not mounted leaves untouched.
+    [[nodiscard]] bool mounted(char letter) const;
+
     // Where host_path (absolute, in the one form) lies in DOS: below the
     // deepest usable mount that holds it, by its folder as written, its
     // physical form or its overlay's, every name one that check_dos_name
