@@ -45,6 +45,20 @@ const char* resolve_folder(const char* folder, HostPath& out) {
     return nullptr;
 }
 
+// The folder typed as folder, as it was written (made absolute with its
+// links kept), into drive.written where that is not drive.folder, its
+// physical form; else only is_folder is set, as it most often is, so that
+// the drive's record is touched only as far as its folder. False where it
+// does not fit. The path is found in a frame of its own, which a mount's
+// other calls do not carry.
+[[gnu::noinline]] bool keep_written_form(const char* folder, DosboxDrives::Drive& drive,
+                                         bool& is_folder) {
+    HostPath logical;
+    if (Text ignored; !logical_path(folder, logical, ignored)) return false;
+    is_folder = std::strcmp(logical, drive.folder) == 0;
+    return is_folder || copy_path(drive.written, logical);
+}
+
 }  // namespace
 
 bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source) {
@@ -55,7 +69,8 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     // the run refused, either way.
     Drive& mounted = reset_drive(letter, Kind::kNone, source);
     if (folder != nullptr) reason = resolve_folder(folder, mounted.folder);
-    if (Text ignored; reason == nullptr && !logical_path(folder, mounted.written, ignored)) {
+    bool written_is_folder = false;
+    if (reason == nullptr && !keep_written_form(folder, mounted, written_is_folder)) {
         reason = host::error_text(host::error_for(Condition::kNameTooLong));
     }
     if (reason != nullptr) {
@@ -67,8 +82,9 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
         return false;
     }
     reset_drive(letter, Kind::kFolder, source);
+    mounted.written_is_folder = written_is_folder;
     mounted.length = folder_length(mounted.folder);
-    mounted.written_length = folder_length(mounted.written);
+    mounted.written_length = written_is_folder ? 0 : folder_length(mounted.written);
     return true;
 }
 
@@ -78,6 +94,7 @@ DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const Mou
     taken.kind = kind;
     taken.length = 0;
     taken.written_length = 0;
+    taken.written_is_folder = false;
     taken.source = source;
     taken.reason[0] = '\0';
     taken.mount_failed = false;
@@ -177,7 +194,9 @@ bool DosboxDrives::same_as(const DosboxDrives& other) const {
         const Drive& mine = drives_[i];
         const Drive& theirs = other.drives_[i];
         if (mine.kind != theirs.kind || std::strcmp(mine.folder, theirs.folder) != 0 ||
-            std::strcmp(mine.written, theirs.written) != 0 || mine.overlaid != theirs.overlaid ||
+            mine.written_is_folder != theirs.written_is_folder ||
+            (!mine.written_is_folder && std::strcmp(mine.written, theirs.written) != 0) ||
+            mine.overlaid != theirs.overlaid ||
             (mine.overlaid && std::strcmp(mine.overlay, theirs.overlay) != 0)) {
             return false;
         }
@@ -190,7 +209,7 @@ bool DosboxDrives::holds(const char* host_path) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& each = drives_[i];
-        if (folder_holds(each.written, each.written_length, path) ||
+        if ((!each.written_is_folder && folder_holds(each.written, each.written_length, path)) ||
             folder_holds(each.folder, each.length, path) ||
             (each.overlaid && folder_holds(each.overlay, each.overlay_length, path))) {
             return true;
@@ -208,7 +227,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& candidate = drives_[i];
         for (const auto& [folder, length] :
-             {std::pair<const char*, size_t>{candidate.written, candidate.written_length},
+             {std::pair<const char*, size_t>{candidate.written_is_folder ? "" : candidate.written,
+                                             candidate.written_length},
               {candidate.folder, candidate.length},
               {candidate.overlaid ? candidate.overlay : "", candidate.overlay_length}}) {
             if (folder[0] == '\0') continue;

@@ -46,6 +46,9 @@ public:
         Kind kind = Kind::kNone;
         size_t length = 0;          // folder's (folder_length)
         size_t written_length = 0;  // written's
+        // A mounted folder as written is folder itself, and written is not
+        // filled.
+        bool written_is_folder = false;
         MountSource source;
         bool mount_failed = false;
         bool in_dosbox = false;  // an unusable drive that DOSBox mounts all the same
@@ -62,8 +65,8 @@ public:
         // A mounted folder in its physical form.
         char folder[kHostPathMax] = {};
         // The folder as it was written: for a mounted one, made absolute
-        // with its links kept; for an unusable one, as its line or -m gave
-        // it.
+        // with its links kept, unless written_is_folder; for an unusable
+        // one, as its line or -m gave it.
         char written[kHostPathMax] = {};
         // The overlay folder in its physical form, where overlaid.
         char overlay[kHostPathMax] = {};
