@@ -59,7 +59,7 @@ private:
     bool choose_path(const char* name);
     bool take_over(const FileStatus& found);
     bool whole_path(HostPath& path) const;
-    [[gnu::noinline]] FileKind kind_by_path() const;
+    [[nodiscard, gnu::noinline]] FileKind kind_by_path() const;
     [[gnu::noinline]] bool open_device();
     bool create_new_file(const FileStatus& old);
     bool fail(int error, const char* detail = nullptr);
