@@ -228,7 +228,7 @@ const char* folder_refusal(const char* dir) {
 char letter_to_mount(const DosboxDrives& drives, char letter, bool next_free) {
     if (!next_free) return letter;
     for (char each = letter; each <= 'Z'; ++each) {
-        if (!drives.mounted(each)) return each;
+        if (!drives.is_mounted(each)) return each;
     }
     return '\0';
 }
@@ -399,7 +399,7 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         return;
     }
     const DosboxDrives::Drive& existing = *drives.drive(letter);
-    if (drives.mounted(letter) && is_taken(existing)) {
+    if (drives.is_mounted(letter) && is_taken(existing)) {
         Text what;
         add_source(what.add("is already mounted (from "), existing.source);
         warn(warnings, source, letter, what.add("), which DOSBox keeps"));
@@ -462,7 +462,7 @@ void keep_from_use(std::string_view line, const char* reason, const MountSource&
             continue;
         }
         if (!is_drive_word(word.text())) continue;
-        if (!drives.mounted(word.text()[0])) {
+        if (!drives.is_mounted(word.text()[0])) {
             drives.mount_unusable(word.text()[0], "", source, reason, true);
         }
         return;

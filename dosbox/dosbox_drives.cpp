@@ -22,7 +22,7 @@ const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
     return index < kDriveCount ? &drives_[index] : nullptr;
 }
 
-bool DosboxDrives::mounted(char letter) const {
+bool DosboxDrives::is_mounted(char letter) const {
     const unsigned index = drive_number(letter);
     return index < kDriveCount && in_use(index);
 }
@@ -218,6 +218,27 @@ bool DosboxDrives::holds(const char* host_path) const {
     return false;
 }
 
+namespace {
+
+// The names of rest, the part of a host path below a mounted folder
+// ("/ART/LOGO.ANS"), into dos_path as DOS shows them, '\\' between them.
+// False, with the reason in problem, where one is no name DOSBox shows.
+bool dos_names_of(std::string_view rest, Text& dos_path, Text& problem) {
+    dos_path.clear();
+    while (!rest.empty()) {
+        rest.remove_prefix(1);  // the '/' before the name
+        const std::string_view name = first_of(rest, rest.find('/'));
+        rest.remove_prefix(name.size());
+        if (name.empty()) continue;  // the root itself, "/"
+        if (!check_dos_name(name.data(), name.size(), problem)) return false;
+        if (dos_path.size() != 0) dos_path.add('\\');
+        dos_path.add(name);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
                           const char* subject, const char* hint) const {
     const std::string_view path(host_path);
@@ -245,16 +266,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         return false;
     }
     place.drive = letter;
-    place.path.clear();
-    for (std::string_view rest = after(path, deepest); !rest.empty();) {
-        rest.remove_prefix(1);  // the '/' before the name
-        const std::string_view name = first_of(rest, rest.find('/'));
-        rest.remove_prefix(name.size());
-        if (name.empty()) continue;  // the root itself, "/"
-        if (!check_dos_name(name.data(), name.size(), problem)) return false;
-        if (place.path.size() != 0) place.path.add('\\');
-        place.path.add(name);
-    }
+    if (!dos_names_of(after(path, deepest), place.path, problem)) return false;
     // Memory runs out only for a path far deeper than DOS holds, which is
     // then not to be taken in part.
     if (place.path.incomplete()) {

@@ -112,7 +112,7 @@ public:
     // Whether the drive of a letter, either case, is mounted at all, usable
     // or not: told without looking at the drive's own record, which a
     // drive not mounted leaves untouched.
-    [[nodiscard]] bool mounted(char letter) const;
+    [[nodiscard]] bool is_mounted(char letter) const;
 
     // Where host_path (absolute, in the one form) lies in DOS: below the
     // deepest usable mount that holds it, by its folder as written, its

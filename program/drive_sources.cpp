@@ -197,6 +197,19 @@ bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
     return true;
 }
 
+// Reads the file found at here into into, as read_place does, and tells
+// whether it mounts drives there. Where into is aside, the drives kept
+// only to tell whether a later file mounts any, it is emptied after a
+// file was read into it, not before each of the files, most of which are
+// not there.
+bool read_mounting(Found& here, DosboxDrives& into, DosboxDrives& aside, bool& mounts,
+                   Text& problem, int& failure) {
+    const bool read = read_place(here, into, problem, failure);
+    mounts = read && here.exists && !into.empty();
+    if (&into == &aside && (!read || here.exists)) aside.clear();
+    return read;
+}
+
 // Reads the user's own file of each DOSBox (only wanted's, where given)
 // into drives: the first that mounts a drive there, any later one into a
 // scratch map only to tell that it mounts drives too. Where one cannot be
@@ -228,15 +241,12 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         const bool known = resolve_place(place, resolved);
         here.path = paths.keep(resolved);
         if (!known || here.skipped) continue;
-        DosboxDrives& into = mountings == 0 ? drives : later;
         int failure = 0;
-        const bool read = read_place(here, into, problem, failure);
-        const bool mounts = read && here.exists && !into.empty();
-        // The drives kept aside only tell whether a later file mounts any:
-        // emptied after a file was read into them, not before each of the
-        // files, most of which are not there.
-        if (&into == &later && (!read || here.exists)) later.clear();
-        if (!read) return own_drives_unusable(need, problem, failure, status, drives);
+        bool mounts = false;
+        if (!read_mounting(here, mountings == 0 ? drives : later, later, mounts, problem,
+                           failure)) {
+            return own_drives_unusable(need, problem, failure, status, drives);
+        }
         if (!here.exists) continue;
         read_files.add(here.path, FilesRead::Kind::kConfiguration);
         if (mounts) mounting[mountings++] = count - 1;
