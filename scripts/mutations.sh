@@ -24,6 +24,8 @@ mutations=(
     "dosbox/dos_target.cpp@@              ((listed == FileKind::kLink || listed == FileKind::kMissing) &&@@              ((listed == FileKind::kLink) &&"
     "host/windows/windows_host.cpp@@    const bool same = file_number_of(handle, number) && number == identity.number &&@@    const bool same = file_number_of(handle, number) && number != identity.number &&"
     "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        (information.identity.device = 7) == 0) {"
+    "dosbox/listing.h@@        count = 0;@@"
+    "program/drive_sources.cpp@@    if (&into == &aside && (!read || here.exists)) aside.clear();@@    if (&into == &aside && (!read && here.exists)) aside.clear();"
 )
 
 scratch=$(mktemp -d)
