@@ -515,13 +515,25 @@ bool is_left_be(std::string_view line, const DosboxRules& rules, const BatchFlow
         command.size() >= kHostPathMax) {
         return false;
     }
-    // Each command that matters ends so: exiT, gotO, iF, mounT, imgmounT,
-    // mount.coM.
-    const char last = ascii_upper(command.back());
-    if (last != 'T' && last != 'O' && last != 'F' && last != 'M') return true;
-    return !same_ignoring_case(command, "exit") && !same_ignoring_case(command, "goto") &&
-           !same_ignoring_case(command, "if") && !names_program(command, "mount", rules) &&
-           !names_program(command, "imgmount", rules);
+    // Each command that matters is told by its last letter first: gotO,
+    // iF, exiT, mounT, imgmounT, mount.coM and imgmount.coM. A line of a
+    // command that ends otherwise, as "echo" and "cls" do, is compared with
+    // none of them.
+    const auto mounts = [command, &rules] {
+        return names_program(command, "mount", rules) || names_program(command, "imgmount", rules);
+    };
+    switch (ascii_upper(command.back())) {
+        case 'O':
+            return !same_ignoring_case(command, "goto");
+        case 'F':
+            return !same_ignoring_case(command, "if");
+        case 'T':
+            return !same_ignoring_case(command, "exit") && !mounts();
+        case 'M':
+            return !mounts();
+        default:
+            return true;
+    }
 }
 
 // One line of the [autoexec] section. False, with the reason in problem,
