@@ -104,6 +104,7 @@ bool is_batch_name(const char* output, Text& why) {
 
 // Warns where -o names a file that DOSBox cannot run: outside every
 // mounted folder, or a name that is no batch file's. A device is left be.
+// Out of line, so that its three paths deepen only a run given -o.
 [[gnu::noinline]] void warn_of_the_output(const DosboxDrives& drives, const char* output) {
     HostPath absolute;
     int error = 0;
