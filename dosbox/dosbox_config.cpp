@@ -277,8 +277,11 @@ void apply_overlay(DosboxDrives& drives, char letter, const char* dir, const Mou
 }
 
 // Whether DOSBox keeps what letter holds over a new MOUNT of it: a folder,
-// an image, or a drive it mounts although the run cannot use it.
-bool is_taken(const DosboxDrives::Drive& drive) {
+// an image, or a drive it mounts although the run cannot use it. A letter
+// not mounted is told so without a look at its drive.
+bool is_taken(const DosboxDrives& drives, char letter) {
+    if (!drives.is_mounted(letter)) return false;
+    const DosboxDrives::Drive& drive = *drives.drive(letter);
     return drive.kind == DosboxDrives::Kind::kFolder || drive.kind == DosboxDrives::Kind::kImage ||
            (drive.kind == DosboxDrives::Kind::kUnusable && drive.in_dosbox);
 }
@@ -398,10 +401,9 @@ void apply_mount(Words& words, bool image, const MountSource& source, DosboxDriv
         apply_overlay(drives, letter, folder.text(), source, rules);
         return;
     }
-    const DosboxDrives::Drive& existing = *drives.drive(letter);
-    if (drives.is_mounted(letter) && is_taken(existing)) {
+    if (is_taken(drives, letter)) {
         Text what;
-        add_source(what.add("is already mounted (from "), existing.source);
+        add_source(what.add("is already mounted (from "), drives.drive(letter)->source);
         warn(warnings, source, letter, what.add("), which DOSBox keeps"));
         return;
     }
