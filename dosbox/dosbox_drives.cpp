@@ -84,7 +84,7 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
     reset_drive(letter, Kind::kFolder, source);
     mounted.written_is_folder = written_is_folder;
     mounted.length = folder_length(mounted.folder);
-    mounted.written_length = written_is_folder ? 0 : folder_length(mounted.written);
+    mounted.written_length = folder_length(mounted.written_form());
     return true;
 }
 
@@ -194,8 +194,7 @@ bool DosboxDrives::same_as(const DosboxDrives& other) const {
         const Drive& mine = drives_[i];
         const Drive& theirs = other.drives_[i];
         if (mine.kind != theirs.kind || std::strcmp(mine.folder, theirs.folder) != 0 ||
-            mine.written_is_folder != theirs.written_is_folder ||
-            (!mine.written_is_folder && std::strcmp(mine.written, theirs.written) != 0) ||
+            std::strcmp(mine.written_form(), theirs.written_form()) != 0 ||
             mine.overlaid != theirs.overlaid ||
             (mine.overlaid && std::strcmp(mine.overlay, theirs.overlay) != 0)) {
             return false;
@@ -209,7 +208,7 @@ bool DosboxDrives::holds(const char* host_path) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& each = drives_[i];
-        if ((!each.written_is_folder && folder_holds(each.written, each.written_length, path)) ||
+        if (folder_holds(each.written_form(), each.written_length, path) ||
             folder_holds(each.folder, each.length, path) ||
             (each.overlaid && folder_holds(each.overlay, each.overlay_length, path))) {
             return true;
@@ -248,8 +247,7 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
         if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
         const Drive& candidate = drives_[i];
         for (const auto& [folder, length] :
-             {std::pair<const char*, size_t>{candidate.written_is_folder ? "" : candidate.written,
-                                             candidate.written_length},
+             {std::pair<const char*, size_t>{candidate.written_form(), candidate.written_length},
               {candidate.folder, candidate.length},
               {candidate.overlaid ? candidate.overlay : "", candidate.overlay_length}}) {
             if (folder[0] == '\0') continue;

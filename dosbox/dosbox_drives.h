@@ -70,6 +70,11 @@ public:
         char written[kHostPathMax] = {};
         // The overlay folder in its physical form, where overlaid.
         char overlay[kHostPathMax] = {};
+
+        // A mounted folder as it was written: written, or folder itself.
+        [[nodiscard]] const char* written_form() const {
+            return written_is_folder ? folder : written;
+        }
     };
 
     // Makes the host folder dir drive letter, as DOSBox's "mount" does, in
