@@ -198,15 +198,14 @@ bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
 }
 
 // Reads the file found at here into into, as read_place does, and tells
-// whether it mounts drives there. Where into is aside, the drives kept
-// only to tell whether a later file mounts any, it is emptied after a
-// file was read into it, not before each of the files, most of which are
-// not there.
-bool read_mounting(Found& here, DosboxDrives& into, DosboxDrives& aside, bool& mounts,
-                   Text& problem, int& failure) {
+// whether it mounts drives there. Where into is aside, drives kept only to
+// tell whether a later file mounts any, it is emptied after a file was
+// read into it, not before each of the files, most of which are not there.
+bool read_mounting(Found& here, DosboxDrives& into, bool aside, bool& mounts, Text& problem,
+                   int& failure) {
     const bool read = read_place(here, into, problem, failure);
     mounts = read && here.exists && !into.empty();
-    if (&into == &aside && (!read || here.exists)) aside.clear();
+    if (aside && (!read || here.exists)) into.clear();
     return read;
 }
 
@@ -243,7 +242,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         if (!known || here.skipped) continue;
         int failure = 0;
         bool mounts = false;
-        if (!read_mounting(here, mountings == 0 ? drives : later, later, mounts, problem,
+        if (!read_mounting(here, mountings == 0 ? drives : later, mountings > 0, mounts, problem,
                            failure)) {
             return own_drives_unusable(need, problem, failure, status, drives);
         }

@@ -25,7 +25,7 @@ mutations=(
     "host/windows/windows_host.cpp@@    const bool same = file_number_of(handle, number) && number == identity.number &&@@    const bool same = file_number_of(handle, number) && number != identity.number &&"
     "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        (information.identity.device = 7) == 0) {"
     "dosbox/listing.h@@        count = 0;@@"
-    "program/drive_sources.cpp@@    if (&into == &aside && (!read || here.exists)) aside.clear();@@    if (&into == &aside && (!read && here.exists)) aside.clear();"
+    "program/drive_sources.cpp@@    if (aside && (!read || here.exists)) into.clear();@@    if (aside && (!read && here.exists)) into.clear();"
 )
 
 scratch=$(mktemp -d)
