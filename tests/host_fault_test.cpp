@@ -349,6 +349,21 @@ TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
     }
 }
 
+// Where the system has no random bytes to give yet (early in a boot), the
+// new file's name is drawn from the clock: the run still writes its
+// script, also through a named new file.
+TEST_F(HostFaults, NamesTheNewFileWithoutRandomBytes) {
+    for (const char* faults : {"getrandom=eagain", "getrandom=eagain openat=eacces"}) {
+        SCOPED_TRACE(faults);
+        const ProgramResult result = run(faults);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(read_file(script_path_), script_);
+        EXPECT_EQ(names_in(work_), std::vector<std::string>{"PROCESS.BAT"});
+        unlink(script_path_.c_str());
+    }
+}
+
 // Where the file system cannot exchange two names, a rename puts the new
 // script in place over the old one.
 TEST_F(HostFaults, RenamesWhereNamesCannotBeExchanged) {

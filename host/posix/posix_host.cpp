@@ -3,11 +3,15 @@
 // Linux's calls are used where configure found them, POSIX's own calls
 // elsewhere: renameat2 (MKLAUNCH_HAVE_RENAMEAT2), else renameat alone; and
 // O_TMPFILE (MKLAUNCH_HAVE_O_TMPFILE), for a new file without a name until
-// it is whole, else a named one.
+// it is whole, else a named one; and getrandom (MKLAUNCH_HAVE_GETRANDOM),
+// for the new file's unique name, else the clock and the process id.
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
 #include <signal.h>
+#ifdef MKLAUNCH_HAVE_GETRANDOM
+#include <sys/random.h>
+#endif
 #include <sys/stat.h>
 #ifdef MKLAUNCH_HAVE_XATTR
 #include <sys/xattr.h>
@@ -304,18 +308,29 @@ int descriptor(const Folder& folder) {
     return static_cast<int>(folder.handle);
 }
 
+// A start for the unique names that no other run is likely to have: the
+// system's random bytes, which nobody can foresee, where it gives them
+// without waiting (not yet, early in a boot), else the time and the
+// process id. Never 0, which stands for no start yet.
+uint64_t unique_seed() {
+    uint64_t seed = 0;
+#ifdef MKLAUNCH_HAVE_GETRANDOM
+    if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == sizeof seed && seed != 0) return seed;
+#endif
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    seed = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+           (static_cast<uint64_t>(getpid()) << 40);
+    return seed != 0 ? seed : 1;
+}
+
 // Fills name, after the first `at` bytes, with letters and digits that no
 // other run is likely to choose at the same time.
 void add_unique_part(char* name, size_t at, size_t count) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static uint64_t state = 0;
-    if (state == 0) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        state = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
-                (static_cast<uint64_t>(getpid()) << 40);
-    }
+    if (state == 0) state = unique_seed();
     for (size_t i = 0; i < count; ++i) {
         // A 64-bit linear congruential step, its high bits taken.
         state = state * 6364136223846793005U + 1442695040888963407U;

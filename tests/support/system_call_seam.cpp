@@ -1,7 +1,7 @@
 // Stand-ins for the system calls through which the POSIX host finds,
 // reads and writes files: getcwd, realpath, stat, lstat, open, openat,
 // linkat, read, getdents64, fstatat, write, close, renameat, renameat2,
-// unlinkat and fsetxattr, linked into a test build of the host program with
+// unlinkat, fsetxattr and getrandom, linked into a test build of the host program with
 // -Wl,--wrap=write and so on, so that the program's own error paths run
 // against the real system.
 //
@@ -11,7 +11,7 @@
 // through) and every call of the others:
 //   "write=eintr,short,enospc close=eio stdout=enospc renameat2=eio"
 // pass: the real call; zero: a write that writes nothing and returns 0;
-// short: a write of half the bytes; eintr, enospc, eio, eacces: fail with
+// short: a write of half the bytes; eintr, enospc, eio, eacces, eagain: fail with
 // that errno without doing anything (a close that fails with eio closes the
 // descriptor first, as Linux does). Two more for a close: lose, which cuts
 // the file to half its length and reports success, as a file system that
@@ -34,6 +34,7 @@
 #include <stdio.h>  // rename
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -65,6 +66,8 @@ int __real_linkat(int from_dir, const char* from, int to_dir, const char* to, in
 int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
 int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
+ssize_t __real_getrandom(void* bytes, size_t count, unsigned flags);
+ssize_t __wrap_getrandom(void* bytes, size_t count, unsigned flags);
 char* __real_getcwd(char* buffer, size_t size);
 char* __real_realpath(const char* path, char* resolved);
 int __real_stat(const char* path, struct stat* status);
@@ -78,7 +81,19 @@ int __wrap_lstat(const char* path, struct stat* status);
 
 namespace {
 
-enum class Fault { kPass, kZero, kShort, kEintr, kEnospc, kEio, kEacces, kLose, kSwap, kHold };
+enum class Fault {
+    kPass,
+    kZero,
+    kShort,
+    kEintr,
+    kEnospc,
+    kEio,
+    kEacces,
+    kEagain,
+    kLose,
+    kSwap,
+    kHold
+};
 
 // The fault a word of MKLAUNCH_FAULTS names.
 Fault fault_named(const char* word, size_t length) {
@@ -87,8 +102,8 @@ Fault fault_named(const char* word, size_t length) {
         Fault fault;
     } kNames[] = {{"pass", Fault::kPass},     {"zero", Fault::kZero},     {"short", Fault::kShort},
                   {"eintr", Fault::kEintr},   {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
-                  {"eacces", Fault::kEacces}, {"lose", Fault::kLose},     {"swap", Fault::kSwap},
-                  {"hold", Fault::kHold}};
+                  {"eacces", Fault::kEacces}, {"eagain", Fault::kEagain}, {"lose", Fault::kLose},
+                  {"swap", Fault::kSwap},     {"hold", Fault::kHold}};
     for (const auto& named : kNames) {
         if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
             return named.fault;
@@ -123,7 +138,7 @@ Fault next_fault(const char* function) {
     static const char* const kFunctions[] = {
         "write",    "close", "stdout",     "renameat", "renameat2", "open",
         "openat",   "read",  "getdents64", "fstatat",  "unlinkat",  "getcwd",
-        "realpath", "stat",  "lstat",      "linkat",   "fsetxattr"};
+        "realpath", "stat",  "lstat",      "linkat",   "fsetxattr", "getrandom"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -158,6 +173,9 @@ bool fails(Fault fault) {
             return true;
         case Fault::kEacces:
             errno = EACCES;
+            return true;
+        case Fault::kEagain:
+            errno = EAGAIN;
             return true;
         default:
             return false;
@@ -370,4 +388,8 @@ int __wrap_linkat(int from_dir, const char* from, int to_dir, const char* to, in
 
 int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
     return fails(next_fault("fsetxattr")) ? -1 : __real_fsetxattr(fd, name, value, size, flags);
+}
+
+ssize_t __wrap_getrandom(void* bytes, size_t count, unsigned flags) {
+    return fails(next_fault("getrandom")) ? -1 : __real_getrandom(bytes, count, flags);
 }
