@@ -26,6 +26,7 @@ mutations=(
     "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        (information.identity.device = 7) == 0) {"
     "dosbox/listing.h@@        count = 0;@@"
     "program/drive_sources.cpp@@    if (aside && (!read || here.exists)) into.clear();@@    if (aside && (!read && here.exists)) into.clear();"
+    "host/posix/posix_host.cpp@@    return seed != 0 ? seed : 1;@@    abort();"
 )
 
 scratch=$(mktemp -d)
