@@ -750,24 +750,29 @@ private:
 
 }  // namespace
 
-ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
-                              const Warnings& warnings, Dosbox dosbox) {
+namespace {
+
+// Refuses file, whose path could not be put together: the system's error,
+// or one too long for a host path where it gave none.
+ConfigRead refuse_unnamed(const char* file, int error, Text& problem) {
+    if (error == 0) error = host::error_for(Condition::kNameTooLong);
+    problem.clear().add("cannot read ").add_path(file).add(": ").add_error(error);
+    return ConfigRead::kRefused;
+}
+
+// Reads file, found at path, into drives, as read_dosbox_config does.
+ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& drives, Text& problem,
+                          const Warnings& warnings, Dosbox dosbox) {
     // Read in pieces that stay in the cache, whatever the file's size.
     static char piece[65536];
-    HostPath path;
     FileKind kind = FileKind::kRegular;
     int error = 0;
     ConfigReader reader(file, drives, problem, warnings, dosbox);
     Pieces pieces(reader, piece);
-    // An absolute path is read as it stands: making it absolute again would
-    // only look its names' case up on disk, which reading does not need.
-    const bool named = host::root_length(file) > 0 ? copy_path(path, file)
-                                                   : host::absolute_path(file, true, path, error);
-    if (!named && error == 0) error = host::error_for(Condition::kNameTooLong);
     const auto take = [](void* context, size_t count) {
         return static_cast<Pieces*>(context)->take(count);
     };
-    if (!named || !host::read_file(path, piece, sizeof piece, take, &pieces, kind, error)) {
+    if (!host::read_file(path, piece, sizeof piece, take, &pieces, kind, error)) {
         problem.clear().add("cannot read ").add_path(file).add(": ");
         if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
             problem.add_error(error);
@@ -782,6 +787,31 @@ ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& prob
         return ConfigRead::kRefused;
     }
     return !pieces.refused() && pieces.finish() ? ConfigRead::kApplied : ConfigRead::kRefused;
+}
+
+// Reads file, a relative name, from the working folder as the shell's cd
+// left it. Out of line: the absolute path's buffer is on the stack only
+// for such a file.
+[[gnu::noinline]] ConfigRead read_relative_config(const char* file, DosboxDrives& drives,
+                                                  Text& problem, const Warnings& warnings,
+                                                  Dosbox dosbox) {
+    HostPath path;
+    int error = 0;
+    if (!host::absolute_path(file, true, path, error)) return refuse_unnamed(file, error, problem);
+    return read_config_at(file, path, drives, problem, warnings, dosbox);
+}
+
+}  // namespace
+
+ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
+                              const Warnings& warnings, Dosbox dosbox) {
+    // An absolute path is read as it stands: making it absolute again would
+    // only look its names' case up on disk, which reading does not need.
+    if (host::root_length(file) == 0) {
+        return read_relative_config(file, drives, problem, warnings, dosbox);
+    }
+    if (std::strlen(file) >= kHostPathMax) return refuse_unnamed(file, 0, problem);
+    return read_config_at(file, file, drives, problem, warnings, dosbox);
 }
 
 }  // namespace mklaunch

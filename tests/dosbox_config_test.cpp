@@ -297,6 +297,23 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     // A line the reader cannot take refuses the file; it is there.
     memory_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kRefused);
+
+    // A relative name is found from the working folder as the shell's cd
+    // left it, not as the system resolved it.
+    memory_host::add_file(file, "[autoexec]\nmount d ~/dos\n");
+    memory_host::add_folder("/elsewhere");
+    memory_host::set_working_folder(home_, "/elsewhere");
+    ASSERT_EQ(read_dosbox_config("dosbox.conf", drives, problem, warnings_), ConfigRead::kApplied)
+        << problem.text();
+    EXPECT_EQ(described(drives), "C=" + dos_ + "@2 D=" + dos_ + "@2");
+
+    // A name longer than a host path can be, as typed or made absolute.
+    for (const std::string& name : {home_ + "/" + std::string(kHostPathMax, 'x'),
+                                    std::string(kHostPathMax - home_.size() - 1, 'x')}) {
+        EXPECT_EQ(read_dosbox_config(name.c_str(), drives, problem, warnings_),
+                  ConfigRead::kRefused);
+        EXPECT_EQ(std::string(problem.text()), "cannot read " + name + ": name too long");
+    }
 }
 
 // A folder word longer than a message holds would be cut into another
