@@ -41,7 +41,11 @@ private:
 #ifdef MKLAUNCH_HAVE_GETDENTS64
     size_t filled_ = 0;  // bytes of entries in buffer_
     size_t at_ = 0;      // where the next entry starts
-    alignas(8) char buffer_[8192];
+    // A page: a folder of about a hundred names comes in one call. A
+    // listing's frame lies under the run's deepest calls, where a larger
+    // buffer would cost the stack a page more than a long folder's extra
+    // calls save.
+    alignas(8) char buffer_[4096];
 #else
     DIR* dir_ = nullptr;
 #endif
