@@ -339,10 +339,43 @@ void add_unique_part(char* name, size_t at, size_t count) {
     name[at + count] = '\0';
 }
 
-// Gives the new file the old one's extended attributes that are the
-// user's to keep: the user.* ones and its access ACL. The security.* and
-// trusted.* ones are the system's, and left to it. True when the old file
-// had an access ACL that the new one did not get.
+// Where Linux shows the process's open files, each as a link named by its
+// descriptor that leads to what is open, whatever its path names since.
+constexpr char kOpenFiles[] = "/proc/self/fd";
+
+// Whether kOpenFiles is there to go through: looked at once a run, without
+// a guarded static that would bring in the C++ runtime.
+[[maybe_unused]] bool open_files_shown() {
+    static int shown = -1;
+    if (shown < 0) shown = access(kOpenFiles, X_OK) == 0 ? 1 : 0;
+    return shown == 1;
+}
+
+// The longest path through kOpenFiles: its descriptor's digits, and a name.
+constexpr size_t kThroughOpenMax = sizeof kOpenFiles + 21 + kHostNameMax;
+
+// kOpenFiles' link to the open fd, followed by "/" and name where one is
+// given, into out; false where name is longer than a name can be.
+bool through_open(int fd, const char* name, char (&out)[kThroughOpenMax]) {
+    std::memcpy(out, kOpenFiles, sizeof kOpenFiles - 1);
+    size_t end = sizeof kOpenFiles - 1;
+    out[end++] = '/';
+    char digits[20];
+    size_t count = 0;
+    for (auto number = static_cast<uint64_t>(fd); count == 0 || number != 0; number /= 10) {
+        digits[count++] = static_cast<char>('0' + number % 10);
+    }
+    while (count > 0) out[end++] = digits[--count];
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (name != nullptr) {
+        if (length >= kHostNameMax) return false;
+        out[end++] = '/';
+        std::memcpy(out + end, name, length);
+    }
+    out[end + length] = '\0';
+    return true;
+}
+
 #ifdef MKLAUNCH_HAVE_XATTR
 
 // The name of a file's access ACL among its extended attributes.
@@ -357,7 +390,11 @@ void not_kept(NewFile& file, const char* name, int error) {
     file.not_kept_error = error;
 }
 
-bool carry_attributes(const char* old_path, int fd, NewFile& file) {
+// Gives the new file fd the extended attributes of the old file at
+// old_path that are the user's to keep: the user.* ones and its access
+// ACL. The security.* and trusted.* ones are the system's, and left to it.
+// True when the old file had an access ACL that the new one did not get.
+bool carry_attributes_at(const char* old_path, int fd, NewFile& file) {
     static char names[65536];
     static char value[65536];
     const ssize_t size = llistxattr(old_path, names, sizeof names);
@@ -379,9 +416,36 @@ bool carry_attributes(const char* old_path, int fd, NewFile& file) {
     return acl_lost;
 }
 
+// The same, for the old file like, by its folder's path: out of line, so
+// that the path's buffer is not on the stack of a run that does not need
+// it.
+[[gnu::noinline]] bool carry_attributes_by_path(const Folder& folder, const char* like, int fd,
+                                                NewFile& file) {
+    HostPath old_path;
+    if (!copy_path(old_path, folder.path) || !append_name(old_path, like)) {
+        not_kept(file, "its extended attributes", ENAMETOOLONG);
+        return false;
+    }
+    return carry_attributes_at(old_path, fd, file);
+}
+
+// The same, for the old file like in folder, named through the folder
+// that is open, so that its attributes are those of the file in the
+// folder the run writes, whatever the folder's path comes to name since it
+// was opened; by the folder's path only where kOpenFiles is not there.
+bool carry_attributes(const Folder& folder, const char* like, int fd, NewFile& file) {
+    char old_path[kThroughOpenMax];
+    if (!open_files_shown() || !through_open(descriptor(folder), like, old_path)) {
+        return carry_attributes_by_path(folder, like, fd, file);
+    }
+    return carry_attributes_at(old_path, fd, file);
+}
+
 #else
 
-bool carry_attributes(const char* /*old_path*/, int /*fd*/, NewFile& /*file*/) {
+// Gives the new file no extended attributes: the system has none.
+bool carry_attributes(const Folder& /*folder*/, const char* /*like*/, int /*fd*/,
+                      NewFile& /*file*/) {
     return false;
 }
 
@@ -392,8 +456,8 @@ bool carry_attributes(const char* /*old_path*/, int /*fd*/, NewFile& /*file*/) {
 // another user's and the new one cannot be given to them (only root may):
 // the script would pass to this user. A group the system does not let it
 // have (one the user is not in) stays the user's.
-bool take_owner_and_mode(int fd, const struct stat& created, const FileStatus* old,
-                         const char* old_path, NewFile& file) {
+bool take_owner_and_mode(int fd, const struct stat& created, const Folder& folder, const char* like,
+                         const FileStatus* old, NewFile& file) {
     if (old != nullptr) {
         // The owner goes first: a change of owner clears the set-ID bits.
         const auto owner = static_cast<uid_t>(old->owner);
@@ -406,7 +470,7 @@ bool take_owner_and_mode(int fd, const struct stat& created, const FileStatus* o
         // With an ACL the group bits are its mask, and the ACL carried
         // sets them as they were; an ACL not carried would leave the
         // mask's access to the file's group, so the group gets none.
-        const bool acl_lost = carry_attributes(old_path, fd, file);
+        const bool acl_lost = carry_attributes(folder, like, fd, file);
         const auto mode = static_cast<mode_t>(old->permissions & 07777);
         static_cast<void>(fchmod(fd, acl_lost ? mode & ~mode_t{070} : mode));
         return true;
@@ -520,12 +584,8 @@ constexpr size_t kUniqueLength = 6;
 // O_TMPFILE, named through /proc/self/fd.
 int create_unnamed(int dir) {
 #ifdef MKLAUNCH_HAVE_O_TMPFILE
-    // Looked at once a run, without a guarded static that would bring in
-    // the C++ runtime.
-    static int can_name = -1;
-    if (can_name < 0) can_name = access("/proc/self/fd", X_OK) == 0 ? 1 : 0;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
-    return can_name == 1 ? openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    return open_files_shown() ? openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
 #else
     static_cast<void>(dir);
     return -1;
@@ -566,12 +626,10 @@ void take_back(int dir, int fd, NewFile& file) {
 bool create_in(const Folder& folder, const char* prefix, const char* like,
                const FileStatus& like_status, NewFile& file, int& error) {
     const int dir = descriptor(folder);
-    HostPath old_path;
-    if (like != nullptr) {
-        if (!copied(folder.path, old_path, error) || !append_name(old_path, like)) {
-            error = ENAMETOOLONG;
-            return false;
-        }
+    // The old file's path fits a host path, as every path the run takes.
+    if (like != nullptr && std::strlen(folder.path) + 1 + std::strlen(like) >= kHostPathMax) {
+        error = ENAMETOOLONG;
+        return false;
     }
     file.not_kept[0] = '\0';
     file.not_kept_error = 0;
@@ -594,8 +652,8 @@ bool create_in(const Folder& folder, const char* prefix, const char* like,
         take_back(dir, fd, file);
         return false;
     }
-    file.owner_not_kept =
-        !take_owner_and_mode(fd, created, like != nullptr ? &like_status : nullptr, old_path, file);
+    file.owner_not_kept = !take_owner_and_mode(fd, created, folder, like,
+                                               like != nullptr ? &like_status : nullptr, file);
     if (file.owner_not_kept) {
         take_back(dir, fd, file);
         error = EACCES;
@@ -611,18 +669,8 @@ bool create_in(const Folder& folder, const char* prefix, const char* like,
 bool name_in(const Folder& folder, const char* prefix, NewFile& file, int& error) {
     if (file.name[0] != '\0') return true;
     const int dir = descriptor(folder);
-    constexpr char kOpenFiles[] = "/proc/self/fd/";
-    char link[sizeof kOpenFiles + 20];
-    std::memcpy(link, kOpenFiles, sizeof kOpenFiles - 1);
-    size_t end = sizeof kOpenFiles - 1;
-    char digits[20];
-    size_t count = 0;
-    for (auto number = static_cast<uint64_t>(file.file.handle); count == 0 || number != 0;
-         number /= 10) {
-        digits[count++] = static_cast<char>('0' + number % 10);
-    }
-    while (count > 0) link[end++] = digits[--count];
-    link[end] = '\0';
+    char link[kThroughOpenMax];
+    through_open(static_cast<int>(file.file.handle), nullptr, link);
     const auto link_as = [dir, &link](const char* name) {
         return linkat(AT_FDCWD, link, dir, name, AT_SYMLINK_FOLLOW) == 0;
     };

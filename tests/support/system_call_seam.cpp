@@ -1,9 +1,9 @@
 // Stand-ins for the system calls through which the POSIX host finds,
 // reads and writes files: getcwd, realpath, stat, lstat, open, openat,
 // linkat, read, getdents64, fstatat, write, close, renameat, renameat2,
-// unlinkat, fsetxattr and getrandom, linked into a test build of the host program with
-// -Wl,--wrap=write and so on, so that the program's own error paths run
-// against the real system.
+// unlinkat, fsetxattr, llistxattr, access and getrandom, linked into a test build of the host
+// program with -Wl,--wrap=write and so on, so that the program's own error paths run against the
+// real system.
 //
 // MKLAUNCH_FAULTS orders what each call does, one word a call, for writes
 // to a file (descriptors from 3 on) and the closes of files written to,
@@ -19,7 +19,9 @@
 // another file in its name's place (the file it wrote moved to the name
 // with "-moved" after it), as another program may. And for any call: hold,
 // which creates the file MKLAUNCH_HELD names and then waits, never to
-// return, for a test to send a signal. Calls past a list pass through.
+// return, for a test to send a signal; and relink, which makes the swap
+// MKLAUNCH_RELINK orders just before the real call, whatever its N. Calls
+// past a list pass through.
 //
 // MKLAUNCH_RELINK="N FOLDER TARGET" swaps FOLDER for a symbolic link to
 // TARGET just before the program's Nth open of FOLDER, as someone who may
@@ -37,6 +39,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // The names the linker gives the real calls and expects of their stand-ins.
@@ -68,6 +71,10 @@ int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, i
 int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 ssize_t __real_getrandom(void* bytes, size_t count, unsigned flags);
 ssize_t __wrap_getrandom(void* bytes, size_t count, unsigned flags);
+ssize_t __real_llistxattr(const char* path, char* names, size_t size);
+ssize_t __wrap_llistxattr(const char* path, char* names, size_t size);
+int __real_access(const char* path, int mode);
+int __wrap_access(const char* path, int mode);
 char* __real_getcwd(char* buffer, size_t size);
 char* __real_realpath(const char* path, char* resolved);
 int __real_stat(const char* path, struct stat* status);
@@ -92,7 +99,8 @@ enum class Fault {
     kEagain,
     kLose,
     kSwap,
-    kHold
+    kHold,
+    kRelink
 };
 
 // The fault a word of MKLAUNCH_FAULTS names.
@@ -100,10 +108,11 @@ Fault fault_named(const char* word, size_t length) {
     const struct {
         const char* name;
         Fault fault;
-    } kNames[] = {{"pass", Fault::kPass},     {"zero", Fault::kZero},     {"short", Fault::kShort},
-                  {"eintr", Fault::kEintr},   {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
-                  {"eacces", Fault::kEacces}, {"eagain", Fault::kEagain}, {"lose", Fault::kLose},
-                  {"swap", Fault::kSwap},     {"hold", Fault::kHold}};
+    } kNames[] = {
+        {"pass", Fault::kPass},     {"zero", Fault::kZero},     {"short", Fault::kShort},
+        {"eintr", Fault::kEintr},   {"enospc", Fault::kEnospc}, {"eio", Fault::kEio},
+        {"eacces", Fault::kEacces}, {"eagain", Fault::kEagain}, {"lose", Fault::kLose},
+        {"swap", Fault::kSwap},     {"hold", Fault::kHold},     {"relink", Fault::kRelink}};
     for (const auto& named : kNames) {
         if (length == strlen(named.name) && strncmp(word, named.name, length) == 0) {
             return named.fault;
@@ -136,9 +145,9 @@ const char* faults_of(const char* faults, const char* function) {
 // The action for the next call of function.
 Fault next_fault(const char* function) {
     static const char* const kFunctions[] = {
-        "write",    "close", "stdout",     "renameat", "renameat2", "open",
-        "openat",   "read",  "getdents64", "fstatat",  "unlinkat",  "getcwd",
-        "realpath", "stat",  "lstat",      "linkat",   "fsetxattr", "getrandom"};
+        "write", "close",      "stdout",    "renameat",  "renameat2",  "open",     "openat",
+        "read",  "getdents64", "fstatat",   "unlinkat",  "getcwd",     "realpath", "stat",
+        "lstat", "linkat",     "fsetxattr", "getrandom", "llistxattr", "access"};
     static unsigned calls_of[sizeof kFunctions / sizeof kFunctions[0]] = {};
     unsigned* calls = nullptr;
     for (size_t i = 0; i < sizeof kFunctions / sizeof kFunctions[0]; ++i) {
@@ -298,20 +307,33 @@ int __wrap_renameat2(int from_dir, const char* from, int to_dir, const char* to,
                                           : __real_renameat2(from_dir, from, to_dir, to, flags);
 }
 
-// Where MKLAUNCH_RELINK asks it for this open of path, swaps the folder
-// at path for a link.
-void relink_before_open(const char* path) {
-    static unsigned opens = 0;
+// What MKLAUNCH_RELINK orders: before which open of the folder, the
+// folder (its first length bytes) and the link's target.
+struct Relink {
+    unsigned long nth = 0;
+    const char* folder = nullptr;
+    size_t length = 0;
+    const char* target = nullptr;
+};
+
+// MKLAUNCH_RELINK's order; false where there is none.
+bool relink_order(Relink& relink) {
     const char* order = getenv("MKLAUNCH_RELINK");
-    if (order == nullptr) return;
+    if (order == nullptr) return false;
     char* rest = nullptr;
-    const unsigned long nth = strtoul(order, &rest, 10);
-    const char* folder = rest + 1;
-    const char* target = strchr(folder, ' ');
-    if (rest == order || *rest != ' ' || target == nullptr) abort();  // not what a test means
-    const auto folder_length = static_cast<size_t>(target - folder);
-    if (strlen(path) != folder_length || strncmp(path, folder, folder_length) != 0) return;
-    if (++opens != nth) return;
+    relink.nth = strtoul(order, &rest, 10);
+    relink.folder = rest + 1;
+    const char* space = strchr(relink.folder, ' ');
+    if (rest == order || *rest != ' ' || space == nullptr) abort();  // not what a test means
+    relink.length = static_cast<size_t>(space - relink.folder);
+    relink.target = space + 1;
+    return true;
+}
+
+// Swaps the folder of relink for a link to its target.
+void swap_for_link(const Relink& relink) {
+    const char* folder = relink.folder;
+    const size_t folder_length = relink.length;
     constexpr char kMoved[] = "-moved";
     char name[PATH_MAX];
     char moved[PATH_MAX + sizeof kMoved];
@@ -320,7 +342,17 @@ void relink_before_open(const char* path) {
     name[folder_length] = '\0';
     memcpy(moved, name, folder_length);
     memcpy(moved + folder_length, kMoved, sizeof kMoved);
-    if (rename(name, moved) != 0 || symlink(target + 1, name) != 0) abort();
+    if (rename(name, moved) != 0 || symlink(relink.target, name) != 0) abort();
+}
+
+// Where MKLAUNCH_RELINK asks it for this open of path, swaps the folder
+// at path for a link.
+void relink_before_open(const char* path) {
+    static unsigned opens = 0;
+    Relink relink;
+    if (!relink_order(relink)) return;
+    if (strlen(path) != relink.length || strncmp(path, relink.folder, relink.length) != 0) return;
+    if (++opens == relink.nth) swap_for_link(relink);
 }
 
 // An open or openat that creates has a mode after its flags, which these
@@ -392,4 +424,18 @@ int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, i
 
 ssize_t __wrap_getrandom(void* bytes, size_t count, unsigned flags) {
     return fails(next_fault("getrandom")) ? -1 : __real_getrandom(bytes, count, flags);
+}
+
+ssize_t __wrap_llistxattr(const char* path, char* names, size_t size) {
+    const Fault fault = next_fault("llistxattr");
+    Relink relink;
+    if (fault == Fault::kRelink) {
+        if (!relink_order(relink)) abort();  // the test cannot do what it ordered
+        swap_for_link(relink);
+    }
+    return fails(fault) ? -1 : __real_llistxattr(path, names, size);
+}
+
+int __wrap_access(const char* path, int mode) {
+    return fails(next_fault("access")) ? -1 : __real_access(path, mode);
 }
