@@ -393,9 +393,14 @@ TEST_F(HostFaults, ResumesAnInterruptedOrShortWrite) {
 
 // Where the system has no random bytes to give yet (early in a boot), the
 // new file's name is drawn from the clock: the run still writes its
-// script, also through a named new file.
+// script, through a new file made with a name or named later.
 TEST_F(HostFaults, NamesTheNewFileWithoutRandomBytes) {
-    for (const char* faults : {"getrandom=eagain", "getrandom=eagain openat=eacces"}) {
+    std::vector<const char*> cases = {"getrandom=eagain"};
+#ifdef MKLAUNCH_NAMES_NEW_FILES_LATER
+    // A build that makes the new file without a name first names it later.
+    cases.push_back("getrandom=eagain openat=eacces");
+#endif
+    for (const char* faults : cases) {
         SCOPED_TRACE(faults);
         const ProgramResult result = run(faults);
         EXPECT_EQ(result.status, 0);
