@@ -317,44 +317,57 @@ TEST_F(HostFaults, WritesNothingThroughAWorkingFolderSwappedForALink) {
 }
 
 // The old script's attributes and ACL are read from the file in the folder
-// the run writes: through the open folder, so that the folder's path
-// swapped for a link just before (by someone who may write its parent)
-// gives the new script nothing of another file's; by the folder's path
-// where the system does not show its open files.
+// the run writes, so that the folder's path swapped for a link just before
+// (by someone who may write its parent) gives the new script nothing of
+// another file's: the working folder's by the script's name alone, another
+// folder's through the open folder, or where the system does not show its
+// open files, by the folder's path.
 TEST_F(HostFaults, TakesTheAttributesOfTheScriptItReplaces) {
 #ifndef MKLAUNCH_CARRIES_ATTRIBUTES
     GTEST_SKIP() << "this build carries no extended attributes";
 #endif
-    write_file(script_path_, "old\r\n");
-    if (!give_attributes(script_path_)) GTEST_SKIP() << "this file system keeps no ACLs";
-    const std::string acl = attribute(script_path_, "system.posix_acl_access");
+    const std::string art = root_ + "/ART";
     const std::string theirs = scratch_.path() + "/THEIRS";
     make_dirs(theirs);
     write_file(theirs + "/PROCESS.BAT", "theirs\r\n");
     ASSERT_EQ(setxattr((theirs + "/PROCESS.BAT").c_str(), "user.note", "theirs", 6, 0), 0);
-
-    const ProgramResult swapped =
-        run_program({MKLAUNCH_SEAMED, "-m", "C:" + root_, "C:\\ART\\LOGO.ANS"}, work_,
-                    {"MKLAUNCH_FAULTS=llistxattr=relink",
-                     "MKLAUNCH_RELINK=0 " + work_ + " " + theirs, "PWD=" + work_});
-    EXPECT_EQ(swapped.status, 0) << swapped.err;
-    const std::string written = work_ + "-moved/PROCESS.BAT";
-    EXPECT_EQ(read_file(written), script_);
-    EXPECT_EQ(attribute(written, "user.note"), "kept");
-    EXPECT_TRUE(attribute(written, "system.posix_acl_access") == acl) << "the ACL changed";
-    EXPECT_EQ(read_file(theirs + "/PROCESS.BAT"), "theirs\r\n");
-    ASSERT_EQ(unlink(work_.c_str()), 0);
-    ASSERT_EQ(rename((work_ + "-moved").c_str(), work_.c_str()), 0);
-
-    write_file(script_path_, "old\r\n");
-    ASSERT_TRUE(give_attributes(script_path_));
-    const ProgramResult no_proc = run("access=eacces");
-    EXPECT_EQ(no_proc.status, 0) << no_proc.err;
-    EXPECT_EQ(no_proc.err, "");
-    EXPECT_EQ(read_file(script_path_), script_);
-    EXPECT_EQ(attribute(script_path_, "user.note"), "kept");
-    EXPECT_TRUE(attribute(script_path_, "system.posix_acl_access") == acl) << "the ACL changed";
-    EXPECT_EQ(names_in(work_), std::vector<std::string>{"PROCESS.BAT"});
+    const struct {
+        const char* what;
+        std::string folder;  // where the script goes
+        const char* faults;
+        bool swapped;  // the folder swapped for a link to theirs
+    } cases[] = {
+        {"the working folder, swapped", work_, "llistxattr=relink", true},
+        {"another folder, swapped", art, "llistxattr=relink", true},
+        {"another folder, no open files shown", art, "access=eacces", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = c.folder + "/PROCESS.BAT";
+        write_file(old, "old\r\n");
+        if (!give_attributes(old)) GTEST_SKIP() << "this file system keeps no ACLs";
+        const std::string acl = attribute(old, "system.posix_acl_access");
+        std::vector<std::string> args = {MKLAUNCH_SEAMED, "-m", "C:" + root_};
+        if (c.folder != work_) args.insert(args.end(), {"-o", old});
+        args.emplace_back("C:\\ART\\LOGO.ANS");
+        const ProgramResult result =
+            run_program(args, work_,
+                        {std::string("MKLAUNCH_FAULTS=") + c.faults,
+                         "MKLAUNCH_RELINK=0 " + c.folder + " " + theirs, "PWD=" + work_});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const std::string written =
+            c.swapped ? c.folder + "-moved/PROCESS.BAT" : c.folder + "/PROCESS.BAT";
+        EXPECT_EQ(read_file(written), script_);
+        EXPECT_EQ(attribute(written, "user.note"), "kept");
+        EXPECT_TRUE(attribute(written, "system.posix_acl_access") == acl) << "the ACL changed";
+        EXPECT_EQ(read_file(theirs + "/PROCESS.BAT"), "theirs\r\n");
+        if (c.swapped) {
+            ASSERT_EQ(unlink(c.folder.c_str()), 0);
+            ASSERT_EQ(rename((c.folder + "-moved").c_str(), c.folder.c_str()), 0);
+        }
+        unlink(old.c_str());
+    }
 }
 
 // An old script's attribute the new file cannot be given is named in a

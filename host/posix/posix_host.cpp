@@ -429,11 +429,14 @@ bool carry_attributes_at(const char* old_path, int fd, NewFile& file) {
     return carry_attributes_at(old_path, fd, file);
 }
 
-// The same, for the old file like in folder, named through the folder
-// that is open, so that its attributes are those of the file in the
-// folder the run writes, whatever the folder's path comes to name since it
-// was opened; by the folder's path only where kOpenFiles is not there.
+// The same, for the old file like in folder, named so that its attributes
+// are those of the file in the folder the run writes, whatever the
+// folder's path comes to name since it was opened: from the working
+// folder, where that is the folder (the run never leaves it), by its name
+// alone; else through the folder that is open; by the folder's path only
+// where kOpenFiles is not there.
 bool carry_attributes(const Folder& folder, const char* like, int fd, NewFile& file) {
+    if (is_working_folder(folder)) return carry_attributes_at(like, fd, file);
     char old_path[kThroughOpenMax];
     if (!open_files_shown() || !through_open(descriptor(folder), like, old_path)) {
         return carry_attributes_by_path(folder, like, fd, file);
