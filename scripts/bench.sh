@@ -59,15 +59,38 @@ target='C:\ART\LOGO.ANS'
 (cd "$dos/MENU" && "$program" "$target" && cd "$scratch/wide/MENU" &&
     "$program" --conf "$scratch/wide.conf" "$target")
 
+# Where a run that reads the user's own configuration looks for each other
+# DOSBox build's file, none of them there: each build's own file, and the
+# folders that hold DOSBox-X's files of each version.
+home=$HOME
+other_places=("$home/.config/dosbox/dosbox-staging.conf"
+    "$home/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf"
+    "$home/.config/dosbox-x/dosbox-x.conf" "$home/.config/dosbox-x/" "$home/.dosbox/")
 echo "== host runs: $rounds rounds, each command once a round, in turn"
 "$spawn" "$rounds" \
     /bin/true "$dos/MENU" /bin/true -- \
     "floor (C, the write's calls)" "$dos/MENU" "$scratch/floor" "$scratch/short.conf" "$dos" \
     "$dos/ART" -- \
     "write over an old script" "$dos/MENU" "$program" --conf "$scratch/short.conf" "$target" -- \
+    "floor (C, the own configuration's)" "$dos/MENU" "$scratch/floor" \
+    "$home/.dosbox/dosbox-0.74-3.conf" "$dos" "$dos/ART" "${other_places[@]}" -- \
     "the user's own configuration" "$dos/MENU" "$program" "$target" -- \
     "-o -" "$dos/MENU" "$program" --conf "$scratch/short.conf" -o - "$target" -- \
-    "--version" "$dos/MENU" "$program" --version
+    "--version" "$dos/MENU" "$program" --version | tee "$scratch/host.txt"
+echo "== the two runs against their floors (min, median)"
+awk 'match($0, / min +[0-9.]+ us +median +[0-9.]+ us/) {
+         name = substr($0, 1, RSTART - 1); sub(/ +$/, "", name)
+         split(substr($0, RSTART, RLENGTH), f, " +")
+         low[name] = f[3]; middle[name] = f[6]
+     }
+     function against(run, floor) {
+         printf "%-34s %.3fx, %.3fx %s\n", run, low[run] / low[floor],
+             middle[run] / middle[floor], floor
+     }
+     END {
+         against("write over an old script", "floor (C, the write'"'"'s calls)")
+         against("the user'"'"'s own configuration", "floor (C, the own configuration'"'"'s)")
+     }' "$scratch/host.txt"
 echo "== a configuration of 2 lines and of 25,000 (-o -)"
 "$spawn" "$rounds" \
     "2 lines" "$dos/MENU" "$program" --conf "$scratch/short.conf" -o - "$target" -- \

@@ -2,7 +2,7 @@
  * calls such a run cannot do without, made by the smallest C program, for
  * the benchmark to set the run beside.
  *
- *   floor CONFIG MOUNT TARGET_FOLDER
+ *   floor CONFIG MOUNT TARGET_FOLDER [PLACE]...
  *
  * Run in the working folder below MOUNT that holds PROCESS.BAT: it reads
  * CONFIG, resolves MOUNT, lists MOUNT, TARGET_FOLDER and the working
@@ -12,7 +12,12 @@
  * file-size limit fails rather than ends the run; the working folder is
  * the one $PWD names; the old script is not the program's own file; the
  * new file is known by its identity, takes a name no other run takes, and
- * is looked at again by that name before it is put in place. */
+ * is looked at again by that name before it is put in place.
+ *
+ * Each PLACE is where a run that reads the user's own configuration looks
+ * for another DOSBox build's file besides CONFIG, the one it finds: a
+ * file is opened, a folder (a PLACE ending in '/') listed, and one that
+ * is not there passed over, as the run passes it over. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,12 +33,31 @@
 static const char kScript[] =
     "echo off\r\ncls\r\nC:\r\ncd \\ART\r\nkorvid LOGO.ANS\r\nC:\r\ncd \\MENU\r\n";
 
-static void list(const char* folder) {
+/* Lists folder; false where it cannot be opened. */
+static int listed(const char* folder) {
     DIR* dir = opendir(folder);
-    if (dir == NULL) exit(1);
+    if (dir == NULL) return 0;
     while (readdir(dir) != NULL) {
     }
     closedir(dir);
+    return 1;
+}
+
+static void list(const char* folder) {
+    if (!listed(folder)) exit(1);
+}
+
+/* Looks at each place another build's file may be. */
+static void look_at(int count, char** places) {
+    for (int i = 0; i < count; ++i) {
+        const size_t length = strlen(places[i]);
+        if (length > 0 && places[i][length - 1] == '/') {
+            (void)listed(places[i]);
+            continue;
+        }
+        const int file = open(places[i], O_RDONLY | O_CLOEXEC);
+        if (file >= 0) close(file);
+    }
 }
 
 static void on_signal(int signal_number) {
@@ -41,7 +65,8 @@ static void on_signal(int signal_number) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc < 4) return 2;
+    look_at(argc - 4, argv + 4);
     static char text[1 << 20];
     const int config = open(argv[1], O_RDONLY | O_CLOEXEC);
     struct stat status;
