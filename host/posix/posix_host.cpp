@@ -244,8 +244,6 @@ const char* user_folder(UserFolder base) {
     return nullptr;
 }
 
-namespace {}  // namespace
-
 // A HOME longer than a path may be names no folder the program can use,
 // and is passed over as a relative one is.
 const char* home_folder(const char*& why) {
