@@ -760,9 +760,11 @@ ConfigRead refuse_unnamed(const char* file, int error, Text& problem) {
     return ConfigRead::kRefused;
 }
 
-// Reads file, found at path, into drives, as read_dosbox_config does.
+// Reads file, found at path, into drives, as read_dosbox_config does, but
+// for a file that is not there: kMissing then leaves problem as it was,
+// with the system's reason in missing.
 ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& drives, Text& problem,
-                          const Warnings& warnings, Dosbox dosbox) {
+                          const Warnings& warnings, Dosbox dosbox, int& missing) {
     // Read in pieces that stay in the cache, whatever the file's size.
     static char piece[65536];
     FileKind kind = FileKind::kRegular;
@@ -773,13 +775,15 @@ ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& driv
         return static_cast<Pieces*>(context)->take(count);
     };
     if (!host::read_file(path, piece, sizeof piece, take, &pieces, kind, error)) {
+        missing = error;
+        if (kind == FileKind::kMissing) return ConfigRead::kMissing;
         problem.clear().add("cannot read ").add_path(file).add(": ");
-        if (kind == FileKind::kMissing || kind == FileKind::kRegular) {
+        if (kind == FileKind::kRegular) {
             problem.add_error(error);
         } else {
             problem.add(kind_name(kind)).add(", not a DOSBox configuration file");
         }
-        return kind == FileKind::kMissing ? ConfigRead::kMissing : ConfigRead::kRefused;
+        return ConfigRead::kRefused;
     }
     if (pieces.too_large()) {
         problem.clear().add("cannot read ").add_path(file);
@@ -794,24 +798,41 @@ ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& driv
 // for such a file.
 [[gnu::noinline]] ConfigRead read_relative_config(const char* file, DosboxDrives& drives,
                                                   Text& problem, const Warnings& warnings,
-                                                  Dosbox dosbox) {
+                                                  Dosbox dosbox, int& missing) {
     HostPath path;
     int error = 0;
     if (!host::absolute_path(file, true, path, error)) return refuse_unnamed(file, error, problem);
-    return read_config_at(file, path, drives, problem, warnings, dosbox);
+    return read_config_at(file, path, drives, problem, warnings, dosbox, missing);
+}
+
+// Reads file as read_config_at does, from its path as typed.
+ConfigRead read_config(const char* file, DosboxDrives& drives, Text& problem,
+                       const Warnings& warnings, Dosbox dosbox, int& missing) {
+    // An absolute path is read as it stands: making it absolute again would
+    // only look its names' case up on disk, which reading does not need.
+    if (host::root_length(file) == 0) {
+        return read_relative_config(file, drives, problem, warnings, dosbox, missing);
+    }
+    if (std::strlen(file) >= kHostPathMax) return refuse_unnamed(file, 0, problem);
+    return read_config_at(file, file, drives, problem, warnings, dosbox, missing);
 }
 
 }  // namespace
 
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
                               const Warnings& warnings, Dosbox dosbox) {
-    // An absolute path is read as it stands: making it absolute again would
-    // only look its names' case up on disk, which reading does not need.
-    if (host::root_length(file) == 0) {
-        return read_relative_config(file, drives, problem, warnings, dosbox);
+    int missing = 0;
+    const ConfigRead read = read_config(file, drives, problem, warnings, dosbox, missing);
+    if (read == ConfigRead::kMissing) {
+        problem.clear().add("cannot read ").add_path(file).add(": ").add_error(missing);
     }
-    if (std::strlen(file) >= kHostPathMax) return refuse_unnamed(file, 0, problem);
-    return read_config_at(file, file, drives, problem, warnings, dosbox);
+    return read;
+}
+
+ConfigRead read_dosbox_config_if_there(const char* file, DosboxDrives& drives, Text& problem,
+                                       const Warnings& warnings, Dosbox dosbox) {
+    int missing = 0;
+    return read_config(file, drives, problem, warnings, dosbox, missing);
 }
 
 }  // namespace mklaunch

@@ -40,10 +40,17 @@ enum class ConfigRead { kApplied, kMissing, kRefused };
 
 // Reads file and applies it. Only a regular file is read, and the system's
 // empty device (/dev/null) as an empty one; anything else (a FIFO, a
-// device, a folder) is refused without waiting on it. kMissing, or
-// kRefused with the reason in problem, when it cannot be read or applied.
+// device, a folder) is refused without waiting on it. kMissing where it is
+// not there, or kRefused where it cannot be read or applied, with the
+// reason in problem.
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
                               const Warnings& warnings, Dosbox dosbox = Dosbox::k074);
+
+// The same, for a file that may well not be there, such as each DOSBox
+// build's own: kMissing then leaves problem as it was, and the system's
+// reason, which the caller would pass over, is not looked up.
+ConfigRead read_dosbox_config_if_there(const char* file, DosboxDrives& drives, Text& problem,
+                                       const Warnings& warnings, Dosbox dosbox);
 
 }  // namespace mklaunch
 

@@ -185,7 +185,7 @@ bool is_considered(const DosboxPlace& place, const char* wanted) {
 bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
     const DosboxPlace& place = *here.place;
     const ConfigRead read =
-        read_dosbox_config(here.path, into, problem, kSaidWarnings, place.dosbox);
+        read_dosbox_config_if_there(here.path, into, problem, kSaidWarnings, place.dosbox);
     if (read == ConfigRead::kMissing) return true;
     failure = kUsageError;
     if (read == ConfigRead::kRefused) failure = kScriptNotWritten;

@@ -294,6 +294,17 @@ TEST_F(DosboxConfig, ReadsAFileAndSaysWhyItCannot) {
     EXPECT_EQ(read_dosbox_config(missing.c_str(), drives, problem, warnings_),
               ConfigRead::kMissing);
     EXPECT_EQ(std::string(problem.text()), "cannot read " + missing + ": no such file or folder");
+    // A file that may well not be there leaves the problem as it was; one
+    // that is there reads as it does otherwise.
+    problem.clear().add("as it was");
+    EXPECT_EQ(
+        read_dosbox_config_if_there(missing.c_str(), drives, problem, warnings_, Dosbox::k074),
+        ConfigRead::kMissing);
+    EXPECT_EQ(std::string(problem.text()), "as it was");
+    drives.clear();
+    ASSERT_EQ(read_dosbox_config_if_there(file.c_str(), drives, problem, warnings_, Dosbox::k074),
+              ConfigRead::kApplied);
+    EXPECT_EQ(described(drives), "C=" + dos_ + "@2");
     // A line the reader cannot take refuses the file; it is there.
     memory_host::add_file(file, "[autoexec]\nmount c " + std::string(9000, 'x') + "\n");
     EXPECT_EQ(read_dosbox_config(file.c_str(), drives, problem, warnings_), ConfigRead::kRefused);
