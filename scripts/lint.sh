@@ -103,14 +103,14 @@ tidy() {
         CXX=clang++ cmake -S . -B build-fuzz -DMKLAUNCH_FUZZ=ON -DBUILD_TESTING=OFF \
             -DMKLAUNCH_WERROR=ON > /dev/null
     # clang-tidy reads the g++ command lines of build/ and of its DOS
-    # configuration, build/dos/, in one list; the options of the DOS build that
-    # only g++ knows are left out for it.
+    # configuration, build/dos/, in one list; the options that only g++ knows
+    # are left out for it.
     mkdir -p build/tidy
     {
         sed '$d' build/compile_commands.json
         echo ','
         sed '1d' build/dos/compile_commands.json
-    } | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-devirtualize-speculatively|fno-cse-follow-jumps|fno-if-conversion|fno-code-hoisting|fno-forward-propagate|fno-tree-fre)//g' \
+    } | sed -E 's/ -(malign-data=[a-z]+|mpreferred-stack-boundary=[0-9]+|fno-devirtualize-speculatively|fno-cse-follow-jumps|fno-if-conversion|fno-code-hoisting|fno-forward-propagate|fno-tree-fre|falign-(jumps|labels)=[0-9]+)//g' \
         > build/tidy/compile_commands.json
 
     echo "clang-tidy: ${#host_units[@]} + ${#fuzz_units[@]} files"
