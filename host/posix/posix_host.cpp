@@ -1,10 +1,12 @@
 // The host operations on POSIX systems: paths are the system's own,
-// '/'-separated from the root, and names match byte for byte. Two of
-// Linux's calls are used where configure found them, POSIX's own calls
-// elsewhere: renameat2 (MKLAUNCH_HAVE_RENAMEAT2), else renameat alone; and
-// O_TMPFILE (MKLAUNCH_HAVE_O_TMPFILE), for a new file without a name until
-// it is whole, else a named one; and getrandom (MKLAUNCH_HAVE_GETRANDOM),
-// for the new file's unique name, else the clock and the process id.
+// '/'-separated from the root, and names match byte for byte. Linux's
+// calls are used where configure found them, POSIX's own calls elsewhere:
+// renameat2 (MKLAUNCH_HAVE_RENAMEAT2), else renameat alone; O_TMPFILE
+// (MKLAUNCH_HAVE_O_TMPFILE), for a new file without a name until it is
+// whole, else a named one; getrandom (MKLAUNCH_HAVE_GETRANDOM), for the
+// new file's unique name, else the clock and the process id; and the
+// extended attributes (MKLAUNCH_HAVE_XATTR), carried from an old script,
+// else none.
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
