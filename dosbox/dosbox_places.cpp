@@ -125,10 +125,10 @@ void list_versions(HostPath& out, Versions& versions) {
 // base is not known, with "~" standing for the base, for a message, or
 // when it does not fit, with out empty.
 bool place_pattern(const DosboxPlace& place, HostPath& out) {
-    const char* base = host::user_folder(place.base);
-    const bool fits = copy_path(out, base != nullptr ? base : "~") && append_names(out, place.path);
+    const bool known = host::user_folder(place.base, out);
+    const bool fits = (known || copy_path(out, "~")) && append_names(out, place.path);
     if (!fits) out[0] = '\0';
-    return base != nullptr && fits;
+    return known && fits;
 }
 
 }  // namespace

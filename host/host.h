@@ -178,9 +178,9 @@ bool list_folder(const char* folder, FolderVisit visit, void* context, int& erro
 bool read_file(const char* path, char* buffer, size_t capacity,
                bool (*take)(void* context, size_t size), void* context, FileKind& kind, int& error);
 
-// One of the user's folders for programs' own files; null when the system
-// has none, or none that is absolute.
-const char* user_folder(UserFolder base);
+// One of the user's folders for programs' own files, into out; false when
+// the system has none, or none that is absolute, or it does not fit.
+bool user_folder(UserFolder base, HostPath& out);
 
 // The name of the user the system numbers owner; null when it has none.
 const char* user_name(uint32_t owner);

@@ -386,9 +386,9 @@ bool read_file(const char* path, char* buffer, size_t capacity,
     return true;
 }
 
-const char* user_folder(UserFolder base) {
+bool user_folder(UserFolder base, HostPath& out) {
     const auto found = machine().place_bases.find(base);
-    return found == machine().place_bases.end() ? nullptr : found->second.c_str();
+    return found != machine().place_bases.end() && copy_path(out, found->second);
 }
 
 const char* user_name(uint32_t /*owner*/) {

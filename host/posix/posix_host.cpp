@@ -224,26 +224,21 @@ bool read_file(const char* path, char* buffer, size_t capacity,
     return error == 0;
 }
 
-const char* user_folder(UserFolder base) {
+bool user_folder(UserFolder base, HostPath& out) {
     const char* no_home = nullptr;
     const char* home = home_folder(no_home);
     switch (base) {
         case UserFolder::kHome:
-            return home;
+            return home != nullptr && copy_path(out, home);
         case UserFolder::kConfigHome: {
             const char* config = absolute_or_null(std::getenv("XDG_CONFIG_HOME"));
-            if (config != nullptr) return config;
-            static HostPath config_home;
-            if (home == nullptr || !copy_path(config_home, home) ||
-                !append_name(config_home, ".config")) {
-                return nullptr;
-            }
-            return config_home;
+            if (config != nullptr) return copy_path(out, config);
+            return home != nullptr && copy_path(out, home) && append_name(out, ".config");
         }
         case UserFolder::kLocalAppData:
-            return nullptr;  // a Windows folder
+            return false;  // a Windows folder
     }
-    return nullptr;
+    return false;
 }
 
 // A HOME longer than a path may be names no folder the program can use,

@@ -491,18 +491,18 @@ bool known_local_app_data(HostPath& folder) {
 
 // LOCALAPPDATA where it is an absolute path, as HOME is on POSIX; else
 // the shell's folder.
-const char* user_folder(UserFolder base) {
-    if (base != UserFolder::kLocalAppData) return nullptr;
+bool user_folder(UserFolder base, HostPath& out) {
+    if (base != UserFolder::kLocalAppData) return false;
     static HostPath folder;
     static bool known = false;
-    if (known) return folder;
+    if (known) return copy_path(out, folder);
     static WidePath set;
     const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", set, kWidePathMax);
     const bool absolute = length > 2 && length < kWidePathMax &&
                           ((set[1] == L':' && (set[2] == L'\\' || set[2] == L'/')) ||
                            (set[0] == L'\\' && set[1] == L'\\'));
     known = absolute ? from_windows(set, folder) : known_local_app_data(folder);
-    return known ? folder : nullptr;
+    return known && copy_path(out, folder);
 }
 
 // A file's owner is part of its security, not a number: none names one
