@@ -62,10 +62,9 @@ target='C:\ART\LOGO.ANS'
 # Where a run that reads the user's own configuration looks for each other
 # DOSBox build's file, none of them there: each build's own file, and the
 # folders that hold DOSBox-X's files of each version.
-home=$HOME
-other_places=("$home/.config/dosbox/dosbox-staging.conf"
-    "$home/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf"
-    "$home/.config/dosbox-x/dosbox-x.conf" "$home/.config/dosbox-x/" "$home/.dosbox/")
+other_places=("$HOME/.config/dosbox/dosbox-staging.conf"
+    "$HOME/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf"
+    "$HOME/.config/dosbox-x/dosbox-x.conf" "$HOME/.config/dosbox-x/" "$HOME/.dosbox/")
 echo "== host runs: $rounds rounds, each command once a round, in turn"
 "$spawn" "$rounds" \
     /bin/true "$dos/MENU" /bin/true -- \
@@ -73,7 +72,7 @@ echo "== host runs: $rounds rounds, each command once a round, in turn"
     "$dos/ART" -- \
     "write over an old script" "$dos/MENU" "$program" --conf "$scratch/short.conf" "$target" -- \
     "floor (C, the own configuration's)" "$dos/MENU" "$scratch/floor" \
-    "$home/.dosbox/dosbox-0.74-3.conf" "$dos" "$dos/ART" "${other_places[@]}" -- \
+    "$HOME/.dosbox/dosbox-0.74-3.conf" "$dos" "$dos/ART" "${other_places[@]}" -- \
     "the user's own configuration" "$dos/MENU" "$program" "$target" -- \
     "-o -" "$dos/MENU" "$program" --conf "$scratch/short.conf" -o - "$target" -- \
     "--version" "$dos/MENU" "$program" --version | tee "$scratch/host.txt"
