@@ -44,14 +44,19 @@ public:
     // Starts again, for a run's places.
     void clear() { used_ = 0; }
 
-    // The path, kept until clear(): a path a place, each shorter than a
-    // host path can be, always fits.
-    const char* keep(const char* path) {
-        const size_t size = std::strlen(path) + 1;
-        if (size > sizeof bytes_ - used_) return "";
-        char* kept = bytes_ + used_;
-        std::memcpy(kept, path, size);
-        used_ += size;
+    // Room for the next place's path, written there in place and then
+    // kept by keep_next(), so that no path of its own is on the stack: a
+    // path a place, each shorter than a host path can be, leaves a host
+    // path's room after those kept before.
+    HostPath& next() {
+        bytes_[used_] = '\0';
+        return *reinterpret_cast<HostPath*>(bytes_ + used_);
+    }
+
+    // The path written in next(), kept until clear().
+    const char* keep_next() {
+        const char* kept = bytes_ + used_;
+        used_ += std::strlen(kept) + 1;
         return kept;
     }
 
@@ -235,10 +240,8 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
         // A build reads such a file only where its places before hold none.
         here.skipped = place.only_without_the_ones_before && read_before(found, count, place);
         ++count;
-        HostPath resolved;
-        resolved[0] = '\0';
-        const bool known = resolve_place(place, resolved);
-        here.path = paths.keep(resolved);
+        const bool known = resolve_place(place, paths.next());
+        here.path = paths.keep_next();
         if (!known || here.skipped) continue;
         int failure = 0;
         bool mounts = false;
