@@ -271,6 +271,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
 
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read) {
     Text problem;
+    read.clear();
     drives.clear();
     status = kScriptNotWritten;
     Dosbox dosbox = Dosbox::k074;

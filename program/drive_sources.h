@@ -15,8 +15,8 @@ namespace mklaunch {
 // those this system has, that mounts a drive (only --dosbox's, where it is
 // given). False, having said why, when a file cannot be read, a -m folder
 // cannot be mounted, several DOSBox builds' files mount drives, or no drive
-// is known; status is then the exit status. Each file read is added to
-// read.
+// is known; status is then the exit status. read holds each file read,
+// and no other.
 // For --mounts, where several builds' files mount drives, each one's
 // drives are shown under its name and file instead, and status is 0.
 bool gather_drives(const Options& options, DosboxDrives& drives, int& status, FilesRead& read);

@@ -13,6 +13,9 @@ class FilesRead {
 public:
     enum class Kind { kConfiguration, kProgram };
 
+    // Forgets every file added, for a new run.
+    void clear() { count_ = 0; }
+
     // Adds the file at path, where it is a regular file.
     void add(const char* path, Kind kind);
 

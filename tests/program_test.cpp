@@ -91,5 +91,21 @@ TEST(Program, NeverWritesThroughALink) {
     }
 }
 
+// The files a run reads are its own: a later run in the same process,
+// here on a new machine whose old script has the identity that run's
+// configuration had, replaces that script.
+TEST(Program, KeepsNoFileAnEarlierRunRead) {
+    set_up(HostSystem::kLinux, "/");
+    memory_host::add_file("/DOS/MENU/DOSBOX.CNF", "[autoexec]\nmount c /DOS\n");
+    Result result = run({"--conf", "/DOS/MENU/DOSBOX.CNF", "C:\\ART\\LOGO.ANS"});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    set_up(HostSystem::kLinux, "/");
+    memory_host::add_file("/DOS/MENU/PROCESS.BAT", "old\r\n");
+    result = run({"-m", "C:/DOS", "C:\\ART\\LOGO.ANS"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(memory_host::file_text("/DOS/MENU/PROCESS.BAT"), kLogoScript);
+}
+
 }  // namespace
 }  // namespace mklaunch
