@@ -19,7 +19,7 @@ Text& add_source(Text& message, const MountSource& source) {
 
 const DosboxDrives::Drive* DosboxDrives::drive(char letter) const {
     const unsigned index = drive_number(letter);
-    return index < kDriveCount ? &drives_[index] : nullptr;
+    return index < kDriveCount ? &record(index) : nullptr;
 }
 
 bool DosboxDrives::is_mounted(char letter) const {
@@ -89,8 +89,8 @@ bool DosboxDrives::mount(char letter, const char* dir, const MountSource& source
 }
 
 DosboxDrives::Drive& DosboxDrives::reset_drive(char letter, Kind kind, const MountSource& source) {
-    const auto index = static_cast<size_t>(drive(letter) - drives_);
-    Drive& taken = drives_[index];
+    const size_t index = drive_number(letter);
+    Drive& taken = record(index);
     taken.kind = kind;
     taken.length = 0;
     taken.written_length = 0;
@@ -113,7 +113,7 @@ bool DosboxDrives::overlay(char letter, const char* dir, const MountSource& sour
                            const char*& reason) {
     Text expanded;
     const char* folder = expand_home(dir, expanded, reason);
-    Drive& base = drives_[drive_number(letter)];
+    Drive& base = record(drive_number(letter));
     if (folder != nullptr) reason = resolve_folder(folder, base.overlay);
     if (reason != nullptr) return false;
     base.overlaid = true;
@@ -151,7 +151,7 @@ bool DosboxDrives::joins_the_cd_roms(char letter) const {
     size_t first = kDriveCount;
     size_t last = 0;
     for (size_t i = 0; i < kDriveCount; ++i) {
-        if (!in_use(i) || !drives_[i].cd_rom) continue;
+        if (!in_use(i) || !record(i).cd_rom) continue;
         first = std::min(first, i);
         last = i;
     }
@@ -160,7 +160,7 @@ bool DosboxDrives::joins_the_cd_roms(char letter) const {
 }
 
 void DosboxDrives::make_cd_rom(char letter) {
-    drives_[drive_number(letter)].cd_rom = true;
+    record(drive_number(letter)).cd_rom = true;
 }
 
 void DosboxDrives::clear() {
@@ -168,7 +168,7 @@ void DosboxDrives::clear() {
     // second file that mounts any stay untouched.
     if (in_use_ == 0) return;
     for (size_t i = 0; i < kDriveCount; ++i) {
-        if (in_use(i)) drives_[i].kind = Kind::kNone;
+        if (in_use(i)) record(i).kind = Kind::kNone;
     }
     in_use_ = 0;
 }
@@ -179,8 +179,8 @@ bool DosboxDrives::empty() const {
 
 void DosboxDrives::add_unusable(Text& problem) const {
     for (size_t i = 0; i < kDriveCount; ++i) {
-        if (!in_use(i) || drives_[i].kind != Kind::kUnusable) continue;
-        const Drive& unusable = drives_[i];
+        if (!in_use(i) || record(i).kind != Kind::kUnusable) continue;
+        const Drive& unusable = record(i);
         problem.add("; drive ").add(static_cast<char>('A' + i)).add(": (");
         add_source(problem, unusable.source).add(") is unusable: ");
         add_reason(problem, static_cast<char>('A' + i), unusable);
@@ -191,8 +191,8 @@ bool DosboxDrives::same_as(const DosboxDrives& other) const {
     if (in_use_ != other.in_use_) return false;
     for (size_t i = 0; i < kDriveCount; ++i) {
         if (!in_use(i)) continue;
-        const Drive& mine = drives_[i];
-        const Drive& theirs = other.drives_[i];
+        const Drive& mine = record(i);
+        const Drive& theirs = other.record(i);
         if (mine.kind != theirs.kind || std::strcmp(mine.folder, theirs.folder) != 0 ||
             std::strcmp(mine.written_form(), theirs.written_form()) != 0 ||
             mine.overlaid != theirs.overlaid ||
@@ -206,8 +206,8 @@ bool DosboxDrives::same_as(const DosboxDrives& other) const {
 bool DosboxDrives::holds(const char* host_path) const {
     const std::string_view path(host_path);
     for (size_t i = 0; i < kDriveCount; ++i) {
-        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
-        const Drive& each = drives_[i];
+        if (!in_use(i) || record(i).kind != Kind::kFolder) continue;
+        const Drive& each = record(i);
         if (folder_holds(each.written_form(), each.written_length, path) ||
             folder_holds(each.folder, each.length, path) ||
             (each.overlaid && folder_holds(each.overlay, each.overlay_length, path))) {
@@ -244,8 +244,8 @@ bool DosboxDrives::locate(const char* host_path, DosPlace& place, Text& problem,
     size_t deepest = 0;
     char letter = '\0';
     for (size_t i = 0; i < kDriveCount; ++i) {
-        if (!in_use(i) || drives_[i].kind != Kind::kFolder) continue;
-        const Drive& candidate = drives_[i];
+        if (!in_use(i) || record(i).kind != Kind::kFolder) continue;
+        const Drive& candidate = record(i);
         for (const auto& [folder, length] :
              {std::pair<const char*, size_t>{candidate.written_form(), candidate.written_length},
               {candidate.folder, candidate.length},

@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/text.h"
 #include "launcher/script.h"
+#include "pathsplit/dos_limits.h"
 
 namespace mklaunch {
 
@@ -150,6 +151,15 @@ private:
     // The drive of letter, made kind with its small fields reset; its
     // folders are left for the caller to fill.
     Drive& reset_drive(char letter, Kind kind, const MountSource& source);
+
+    // Drive i's record. C:, which nearly every configuration mounts, and
+    // often alone, has the first, just after in_use_: a run with C: alone
+    // then touches a page of the drives, not two.
+    [[nodiscard]] static constexpr size_t slot(size_t i) {
+        return (i + kDriveCount - drive_number('C')) % kDriveCount;
+    }
+    Drive& record(size_t i) { return drives_[slot(i)]; }
+    [[nodiscard]] const Drive& record(size_t i) const { return drives_[slot(i)]; }
 
     // Each drive is large, for its folders: the loops over the drives go by
     // in_use_, so that they touch only the mounted ones.
