@@ -6,8 +6,8 @@
  *   spawn ROUNDS NAME DIR PROGRAM [ARG]... [-- NAME DIR PROGRAM [ARG]...]...
  *
  * Each command runs in DIR (PWD set to it), its standard output and error
- * on /dev/null. A
- * run that does not exit with 0 is left out of the figures and counted:
+ * on /dev/null. A run that does not exit with 0 is left out of the
+ * figures and counted, with how the first few ended and in which round:
  * one that ends early would pass for a fast one. */
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,12 +21,15 @@
 
 extern char** environ;
 
-enum { kMaxCommands = 16 };
+enum { kMaxCommands = 16, kFailuresShown = 3 };
 
-/* A run's wall time, and the page faults it met. */
+/* A run's wall time, and the page faults it met; for a run that failed,
+ * a negative time and how it ended (its wait status, or -1 where it could
+ * not be started or waited for). */
 struct Run {
     double took;
     long faults;
+    int status;
 };
 
 struct Command {
@@ -36,6 +39,8 @@ struct Command {
     struct Run* runs;
     int counted;
     int failed;
+    int failed_round[kFailuresShown];
+    int failed_status[kFailuresShown];
 };
 
 static double now(void) {
@@ -53,7 +58,7 @@ static int by_time(const void* a, const void* b) {
 /* One run of command: its time in microseconds, negative where it could
  * not be started or did not exit with 0. */
 static struct Run run(const struct Command* command, const posix_spawn_file_actions_t* actions) {
-    struct Run failed = {-1, 0};
+    struct Run failed = {-1, 0, -1};
     // In DIR with PWD naming it, as a shell's cd leaves a program.
     if (chdir(command->dir) != 0 || setenv("PWD", command->dir, 1) != 0) return failed;
     pid_t pid = 0;
@@ -64,8 +69,26 @@ static struct Run run(const struct Command* command, const posix_spawn_file_acti
     int status = 0;
     struct rusage usage;
     if (wait4(pid, &status, 0, &usage) != pid) return failed;
-    const struct Run done = {now() - start, usage.ru_minflt + usage.ru_majflt};
+    const struct Run done = {now() - start, usage.ru_minflt + usage.ru_majflt, status};
+    failed.status = status;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? done : failed;
+}
+
+/* Says how many runs of command failed, and how the first few ended. */
+static void print_failures(const struct Command* command, int rounds) {
+    printf("%-34s (%d of %d runs failed and are left out:", "", command->failed, rounds);
+    for (int i = 0; i < command->failed && i < kFailuresShown; ++i) {
+        const int status = command->failed_status[i];
+        printf("%s round %d, ", i == 0 ? "" : ";", command->failed_round[i]);
+        if (status < 0) {
+            printf("not started or waited for");
+        } else if (WIFSIGNALED(status)) {
+            printf("killed by signal %d", WTERMSIG(status));
+        } else {
+            printf("exit %d", WEXITSTATUS(status));
+        }
+    }
+    printf("%s)\n", command->failed > kFailuresShown ? "; ..." : "");
 }
 
 int main(int argc, char** argv) {
@@ -98,7 +121,12 @@ int main(int argc, char** argv) {
         for (int c = 0; c < count; ++c) {
             const struct Run done = run(&commands[c], &actions);
             if (done.took < 0) {
-                ++commands[c].failed;
+                struct Command* command = &commands[c];
+                if (command->failed < kFailuresShown) {
+                    command->failed_round[command->failed] = round + 1;
+                    command->failed_status[command->failed] = done.status;
+                }
+                ++command->failed;
             } else {
                 commands[c].runs[commands[c].counted++] = done;
             }
@@ -109,6 +137,7 @@ int main(int argc, char** argv) {
     for (int c = 0; c < count; ++c) {
         if (commands[c].counted == 0) {
             fprintf(stderr, "spawn: every run of %s failed\n", commands[c].name);
+            print_failures(&commands[c], rounds);
             return 1;
         }
     }
@@ -124,10 +153,7 @@ int main(int argc, char** argv) {
         printf("%-34s min %8.1f us  median %8.1f us  (%.2fx, %.2fx %s)  %ld faults\n",
                commands[c].name, min, median, min / first_min, median / first_median,
                commands[0].name, commands[c].runs[counted / 2].faults);
-        if (commands[c].failed > 0) {
-            printf("%-34s (%d of %d runs failed and are left out)\n", "", commands[c].failed,
-                   rounds);
-        }
+        if (commands[c].failed > 0) print_failures(&commands[c], rounds);
     }
     return 0;
 }
