@@ -760,11 +760,18 @@ ConfigRead refuse_unnamed(const char* file, int error, Text& problem) {
     return ConfigRead::kRefused;
 }
 
+// What a read of a configuration file gives besides its drives: the
+// file's identity, and where it is not there, the system's reason.
+struct ReadFacts {
+    FileIdentity identity;
+    int missing = 0;
+};
+
 // Reads file, found at path, into drives, as read_dosbox_config does, but
 // for a file that is not there: kMissing then leaves problem as it was,
-// with the system's reason in missing.
+// with the system's reason in facts.
 ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& drives, Text& problem,
-                          const Warnings& warnings, Dosbox dosbox, int& missing) {
+                          const Warnings& warnings, Dosbox dosbox, ReadFacts& facts) {
     // Read in pieces that stay in the cache, whatever the file's size.
     static char piece[65536];
     FileKind kind = FileKind::kRegular;
@@ -774,8 +781,8 @@ ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& driv
     const auto take = [](void* context, size_t count) {
         return static_cast<Pieces*>(context)->take(count);
     };
-    if (!host::read_file(path, piece, sizeof piece, take, &pieces, kind, error)) {
-        missing = error;
+    if (!host::read_file(path, piece, sizeof piece, take, &pieces, kind, facts.identity, error)) {
+        facts.missing = error;
         if (kind == FileKind::kMissing) return ConfigRead::kMissing;
         problem.clear().add("cannot read ").add_path(file).add(": ");
         if (kind == FileKind::kRegular) {
@@ -798,41 +805,45 @@ ConfigRead read_config_at(const char* file, const char* path, DosboxDrives& driv
 // for such a file.
 [[gnu::noinline]] ConfigRead read_relative_config(const char* file, DosboxDrives& drives,
                                                   Text& problem, const Warnings& warnings,
-                                                  Dosbox dosbox, int& missing) {
+                                                  Dosbox dosbox, ReadFacts& facts) {
     HostPath path;
     int error = 0;
     if (!host::absolute_path(file, true, path, error)) return refuse_unnamed(file, error, problem);
-    return read_config_at(file, path, drives, problem, warnings, dosbox, missing);
+    return read_config_at(file, path, drives, problem, warnings, dosbox, facts);
 }
 
 // Reads file as read_config_at does, from its path as typed.
 ConfigRead read_config(const char* file, DosboxDrives& drives, Text& problem,
-                       const Warnings& warnings, Dosbox dosbox, int& missing) {
+                       const Warnings& warnings, Dosbox dosbox, ReadFacts& facts) {
     // An absolute path is read as it stands: making it absolute again would
     // only look its names' case up on disk, which reading does not need.
     if (host::root_length(file) == 0) {
-        return read_relative_config(file, drives, problem, warnings, dosbox, missing);
+        return read_relative_config(file, drives, problem, warnings, dosbox, facts);
     }
     if (std::strlen(file) >= kHostPathMax) return refuse_unnamed(file, 0, problem);
-    return read_config_at(file, file, drives, problem, warnings, dosbox, missing);
+    return read_config_at(file, file, drives, problem, warnings, dosbox, facts);
 }
 
 }  // namespace
 
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
-                              const Warnings& warnings, Dosbox dosbox) {
-    int missing = 0;
-    const ConfigRead read = read_config(file, drives, problem, warnings, dosbox, missing);
+                              const Warnings& warnings, Dosbox dosbox, FileIdentity* identity) {
+    ReadFacts facts;
+    const ConfigRead read = read_config(file, drives, problem, warnings, dosbox, facts);
     if (read == ConfigRead::kMissing) {
-        problem.clear().add("cannot read ").add_path(file).add(": ").add_error(missing);
+        problem.clear().add("cannot read ").add_path(file).add(": ").add_error(facts.missing);
     }
+    if (identity != nullptr) *identity = facts.identity;
     return read;
 }
 
 ConfigRead read_dosbox_config_if_there(const char* file, DosboxDrives& drives, Text& problem,
-                                       const Warnings& warnings, Dosbox dosbox) {
-    int missing = 0;
-    return read_config(file, drives, problem, warnings, dosbox, missing);
+                                       const Warnings& warnings, Dosbox dosbox,
+                                       FileIdentity* identity) {
+    ReadFacts facts;
+    const ConfigRead read = read_config(file, drives, problem, warnings, dosbox, facts);
+    if (identity != nullptr) *identity = facts.identity;
+    return read;
 }
 
 }  // namespace mklaunch

@@ -42,15 +42,18 @@ enum class ConfigRead { kApplied, kMissing, kRefused };
 // empty device (/dev/null) as an empty one; anything else (a FIFO, a
 // device, a folder) is refused without waiting on it. kMissing where it is
 // not there, or kRefused where it cannot be read or applied, with the
-// reason in problem.
+// reason in problem. Where identity is given, it is set to the identity of
+// the file read (not known for the empty device).
 ConfigRead read_dosbox_config(const char* file, DosboxDrives& drives, Text& problem,
-                              const Warnings& warnings, Dosbox dosbox = Dosbox::k074);
+                              const Warnings& warnings, Dosbox dosbox = Dosbox::k074,
+                              FileIdentity* identity = nullptr);
 
 // The same, for a file that may well not be there, such as each DOSBox
 // build's own: kMissing then leaves problem as it was, and the system's
 // reason, which the caller would pass over, is not looked up.
 ConfigRead read_dosbox_config_if_there(const char* file, DosboxDrives& drives, Text& problem,
-                                       const Warnings& warnings, Dosbox dosbox);
+                                       const Warnings& warnings, Dosbox dosbox,
+                                       FileIdentity* identity = nullptr);
 
 }  // namespace mklaunch
 

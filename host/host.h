@@ -60,6 +60,9 @@ struct FileIdentity {
     [[nodiscard]] bool operator==(const FileIdentity& other) const {
         return device == other.device && number == other.number;
     }
+
+    // Whether it is a file's: no system gives a file the zero identity.
+    [[nodiscard]] bool known() const { return device != 0 || number != 0; }
 };
 
 struct FileStatus {
@@ -151,10 +154,6 @@ bool real_path(const char* path, HostPath& out, FileKind& kind, int& error);
 // What is at path: following a final link, or not (kLink then).
 FileKind kind_of(const char* path, bool follow_link);
 
-// The identity of the regular file at path, a final link followed; false
-// for anything else.
-bool regular_file_identity(const char* path, FileIdentity& identity);
-
 // Whether identity is that of the file this program runs from; false
 // where the system does not tell.
 bool is_program_file(const FileIdentity& identity);
@@ -174,9 +173,11 @@ bool list_folder(const char* folder, FolderVisit visit, void* context, int& erro
 // than there are. False with kind set when it is no regular file (kMissing
 // when it is not there), else with error set. The system's empty device
 // (/dev/null, NUL) reads as an empty file. It is never waited on: a FIFO
-// is refused, not opened.
+// is refused, not opened. identity is the file's, taken from the file
+// opened, where it is a regular one; for the empty device it is not known.
 bool read_file(const char* path, char* buffer, size_t capacity,
-               bool (*take)(void* context, size_t size), void* context, FileKind& kind, int& error);
+               bool (*take)(void* context, size_t size), void* context, FileKind& kind,
+               FileIdentity& identity, int& error);
 
 // One of the user's folders for programs' own files, into out; false when
 // the system has none, or none that is absolute, or it does not fit.

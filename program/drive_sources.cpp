@@ -33,6 +33,7 @@ constexpr char kPassedOver[] = "; DOSBox's own configuration is passed over";
 struct Found {
     const DosboxPlace* place = nullptr;
     const char* path = "";  // in the run's paths of places
+    FileIdentity identity;  // the file read there, where it exists
     bool exists = false;
     bool skipped = false;  // not read: the build read a file before it
 };
@@ -184,13 +185,13 @@ bool is_considered(const DosboxPlace& place, const char* wanted) {
     return place.system == host::system() && (wanted == nullptr || chooses(wanted, place));
 }
 
-// Reads the file found at here into into, setting here.exists where it is
-// there. False where it cannot be used, with problem and the status to
-// fail with in failure.
+// Reads the file found at here into into, setting here.exists and
+// here.identity where it is there. False where it cannot be used, with
+// problem and the status to fail with in failure.
 bool read_place(Found& here, DosboxDrives& into, Text& problem, int& failure) {
     const DosboxPlace& place = *here.place;
-    const ConfigRead read =
-        read_dosbox_config_if_there(here.path, into, problem, kSaidWarnings, place.dosbox);
+    const ConfigRead read = read_dosbox_config_if_there(here.path, into, problem, kSaidWarnings,
+                                                        place.dosbox, &here.identity);
     if (read == ConfigRead::kMissing) return true;
     failure = kUsageError;
     if (read == ConfigRead::kRefused) failure = kScriptNotWritten;
@@ -250,7 +251,7 @@ bool read_own_configuration(const char* wanted, OwnDrives need, bool show_severa
             return own_drives_unusable(need, problem, failure, status, drives);
         }
         if (!here.exists) continue;
-        read_files.add(here.path, FilesRead::Kind::kConfiguration);
+        read_files.add(here.identity, FilesRead::Kind::kConfiguration);
         if (mounts) mounting[mountings++] = count - 1;
     }
     if (mountings == 1) return true;
@@ -294,12 +295,13 @@ bool gather_drives(const Options& options, DosboxDrives& drives, int& status, Fi
         status = kScriptNotWritten;
     }
     for (size_t i = 0; i < options.config_count; ++i) {
-        if (read_dosbox_config(options.configs[i], drives, problem, kSaidWarnings, dosbox) !=
-            ConfigRead::kApplied) {
+        FileIdentity identity;
+        if (read_dosbox_config(options.configs[i], drives, problem, kSaidWarnings, dosbox,
+                               &identity) != ConfigRead::kApplied) {
             say(problem);
             return false;
         }
-        read.add(options.configs[i], FilesRead::Kind::kConfiguration);
+        read.add(identity, FilesRead::Kind::kConfiguration);
     }
     for (size_t i = 0; i < options.mount_count; ++i) {
         const Options::Mount& mount = options.mounts[i];

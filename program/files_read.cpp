@@ -2,9 +2,8 @@
 
 namespace mklaunch {
 
-void FilesRead::add(const char* path, Kind kind) {
-    FileIdentity identity;
-    if (count_ == kCapacity || !host::regular_file_identity(path, identity)) return;
+void FilesRead::add(const FileIdentity& identity, Kind kind) {
+    if (count_ == kCapacity || !identity.known()) return;
     identities_[count_] = identity;
     kinds_[count_++] = kind;
 }

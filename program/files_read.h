@@ -16,8 +16,8 @@ public:
     // Forgets every file added, for a new run.
     void clear() { count_ = 0; }
 
-    // Adds the file at path, where it is a regular file.
-    void add(const char* path, Kind kind);
+    // Adds the file of identity, where it is known.
+    void add(const FileIdentity& identity, Kind kind);
 
     // What the file of that identity is to the run: a file added, or the
     // program's own file, which the system is asked for only here, when a

@@ -39,6 +39,16 @@ TEST(PosixHost, ReadsOnlyRegularFilesAndNeverWaits) {
         EXPECT_EQ(got.read, c.read);
         EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(got.text, c.text);
+        // Only the regular file read is known, by the identity it had when
+        // it was read.
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        const bool is_file = c.path == file;
+        EXPECT_EQ(got.identity.known(), is_file);
+        if (is_file) {
+            EXPECT_EQ(got.identity.device, static_cast<uint64_t>(status.st_dev));
+            EXPECT_EQ(got.identity.number, static_cast<uint64_t>(status.st_ino));
+        }
     }
     // More than the buffer holds comes in pieces that fit it, whole; the
     // reading stops where the caller says.

@@ -328,20 +328,14 @@ FileKind kind_of(const char* path, bool follow_link) {
     return find_node(resolved)->second.kind;
 }
 
-bool regular_file_identity(const char* path, FileIdentity& identity) {
+bool is_program_file(const FileIdentity& identity) {
     std::string resolved;
     int error = 0;
-    if (!resolve(path, true, resolved, error)) return false;
-    const Node& node = find_node(resolved)->second;
-    if (node.kind != FileKind::kRegular) return false;
-    identity = FileIdentity{1, node.number};
-    return true;
-}
-
-bool is_program_file(const FileIdentity& identity) {
-    FileIdentity program;
-    return !machine().program.empty() &&
-           regular_file_identity(machine().program.c_str(), program) && program == identity;
+    if (machine().program.empty() || !resolve(machine().program, true, resolved, error)) {
+        return false;
+    }
+    const Node& program = find_node(resolved)->second;
+    return program.kind == FileKind::kRegular && FileIdentity{1, program.number} == identity;
 }
 
 bool list_folder(const char* folder, FolderVisit visit, void* context, int& error) {
@@ -364,7 +358,8 @@ bool list_folder(const char* folder, FolderVisit visit, void* context, int& erro
 
 bool read_file(const char* path, char* buffer, size_t capacity,
                bool (*take)(void* context, size_t size), void* context, FileKind& kind,
-               int& error) {
+               FileIdentity& identity, int& error) {
+    identity = {};
     std::string resolved;
     if (!resolve(path, true, resolved, error)) {
         kind = error == kNoEntry ? FileKind::kMissing : FileKind::kRegular;
@@ -373,6 +368,7 @@ bool read_file(const char* path, char* buffer, size_t capacity,
     const Node& node = find_node(resolved)->second;
     kind = node.kind;
     if (node.kind != FileKind::kRegular) return false;
+    identity = FileIdentity{1, node.number};
     const std::string& text = node.text;
     // Short reads of every length from 1 to 13 bytes, as a system may give
     // them, so that the reader's joining of pieces is always at work.

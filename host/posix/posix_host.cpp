@@ -159,18 +159,12 @@ FileKind kind_of(const char* path, bool follow_link) {
     return got == 0 ? kind_of_mode(status.st_mode) : FileKind::kMissing;
 }
 
-bool regular_file_identity(const char* path, FileIdentity& identity) {
-    struct stat status {};
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    identity = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-    return true;
-}
-
 // Linux shows the program's own file as /proc/self/exe; other systems
 // have no such name, and tell nothing.
 bool is_program_file(const FileIdentity& identity) {
-    FileIdentity program;
-    return regular_file_identity("/proc/self/exe", program) && program == identity;
+    struct stat program {};
+    return stat("/proc/self/exe", &program) == 0 && S_ISREG(program.st_mode) &&
+           identity_of(program) == identity;
 }
 
 bool list_folder(const char* folder, FolderVisit visit, void* context, int& error) {
@@ -195,8 +189,9 @@ bool is_dev_null(const struct stat& status) {
 
 bool read_file(const char* path, char* buffer, size_t capacity,
                bool (*take)(void* context, size_t size), void* context, FileKind& kind,
-               int& error) {
+               FileIdentity& identity, int& error) {
     kind = FileKind::kRegular;
+    identity = {};
     // Opened without blocking, so that a FIFO with no writer is refused
     // rather than waited on.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its flags that way
@@ -214,6 +209,7 @@ bool read_file(const char* path, char* buffer, size_t capacity,
         kind = kind_of_mode(status.st_mode);
         return false;
     }
+    identity = identity_of(status);
     ssize_t got = 0;
     while ((got = read(fd, buffer, capacity)) != 0) {
         if (got < 0 && errno == EINTR) continue;

@@ -408,10 +408,32 @@ bool list_folder(const char* folder, FolderVisit visit, void* context, int& erro
     return error == 0;
 }
 
+namespace {
+
+// What the system tells of an open file.
+struct Information {
+    FileIdentity identity;
+    uint64_t size = 0;
+    DWORD attributes = 0;
+};
+
+bool information_of(HANDLE handle, Information& information) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(handle, &info) == 0) return false;
+    information.identity = {info.dwVolumeSerialNumber,
+                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    information.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    information.attributes = info.dwFileAttributes;
+    return true;
+}
+
+}  // namespace
+
 bool read_file(const char* path, char* buffer, size_t capacity,
                bool (*take)(void* context, size_t size), void* context, FileKind& kind,
-               int& error) {
+               FileIdentity& identity, int& error) {
     kind = FileKind::kRegular;
+    identity = {};
     if (std::strcmp(path, "//./NUL") == 0) return true;  // an empty file
     static WidePath wide;
     if (wide_path(path, wide) == nullptr) {
@@ -432,6 +454,11 @@ bool read_file(const char* path, char* buffer, size_t capacity,
         kind = GetFileType(file) == FILE_TYPE_PIPE ? FileKind::kFifo : FileKind::kDevice;
         CloseHandle(file);
         return false;
+    }
+    // A file whose identity the system does not give is still read, but
+    // not known by it.
+    if (Information information; information_of(file, information)) {
+        identity = information.identity;
     }
     error = 0;
     for (;;) {
@@ -561,23 +588,6 @@ bool write_stream(Stream stream, const char* bytes, size_t count) {
 
 namespace {
 
-// What the system tells of an open file.
-struct Information {
-    FileIdentity identity;
-    uint64_t size = 0;
-    DWORD attributes = 0;
-};
-
-bool information_of(HANDLE handle, Information& information) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(handle, &info) == 0) return false;
-    information.identity = {info.dwVolumeSerialNumber,
-                            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-    information.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    information.attributes = info.dwFileAttributes;
-    return true;
-}
-
 // The number that tells an open file or folder from every other on its
 // volume, as the file system keeps it.
 bool file_number_of(HANDLE handle, uint64_t& number) {
@@ -600,21 +610,6 @@ HANDLE open_to_look_at(const wchar_t* path, DWORD access) {
 }
 
 }  // namespace
-
-bool regular_file_identity(const char* path, FileIdentity& identity) {
-    static WidePath wide;
-    if (is_device_path(path) || wide_path(path, wide) == nullptr) return false;
-    HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    Information information;
-    const bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
-                         information_of(handle, information) &&
-                         (information.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    CloseHandle(handle);
-    if (regular) identity = information.identity;
-    return regular;
-}
 
 // The program's own file is asked for its volume only where its number
 // is the one looked for: the volume costs a round trip to the mount

@@ -16,6 +16,7 @@ namespace mklaunch::testing {
 struct PiecesRead {
     bool read = false;  // what read_file returned
     FileKind kind = FileKind::kLink;
+    FileIdentity identity;
     int error = 0;
     std::string text;  // every piece, joined
     size_t pieces = 0;
@@ -37,7 +38,7 @@ inline PiecesRead read_in_pieces(const char* path, size_t capacity, size_t wante
             each.result.largest = std::max(each.result.largest, size);
             return ++each.result.pieces < each.wanted;
         },
-        &reading, reading.result.kind, reading.result.error);
+        &reading, reading.result.kind, reading.result.identity, reading.result.error);
     return reading.result;
 }
 

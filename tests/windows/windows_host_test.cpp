@@ -146,6 +146,18 @@ TEST_F(WindowsFiles, FindsNamesInAnyCaseAndGivesThemAsOnDisk) {
     EXPECT_TRUE(logo.read);
     EXPECT_EQ(logo.text, "art");
     EXPECT_EQ(logo.largest, 2U);
+    // The file read is known by the identity a look at it gives; the empty
+    // device by none.
+    Folder art;
+    ASSERT_TRUE(host::open_folder((base_ + "/ART").c_str(), art, error));
+    FileStatus logo_status;
+    EXPECT_TRUE(host::status_in(art, "LOGO.ANS", logo_status, error));
+    host::close_folder(art);
+    EXPECT_TRUE(logo.identity.known());
+    EXPECT_TRUE(logo.identity == logo_status.identity);
+    const testing::PiecesRead empty = testing::read_in_pieces("//./NUL", 8);
+    EXPECT_TRUE(empty.read);
+    EXPECT_FALSE(empty.identity.known());
     const testing::PiecesRead folder = testing::read_in_pieces((base_ + "/ART").c_str(), 8);
     EXPECT_FALSE(folder.read);
     EXPECT_EQ(folder.kind, FileKind::kFolder);
