@@ -39,8 +39,10 @@ struct Found {
 };
 
 // The places' paths, one after another, so that a run touches only the
-// pages they fill, not a page a place.
-class PlacePaths {
+// pages they fill, not a page a place. The record starts a page: a run's
+// few paths, a few hundred bytes, then lie in the page of its count, not
+// across the next page's start wherever the record happens to fall.
+class alignas(4096) PlacePaths {
 public:
     // Starts again, for a run's places.
     void clear() { used_ = 0; }
