@@ -28,6 +28,8 @@ mutations=(
     "program/drive_sources.cpp@@    if (aside && (!read || here.exists)) into.clear();@@    if (aside && (!read && here.exists)) into.clear();"
     "host/posix/posix_host.cpp@@    return seed != 0 ? seed : 1;@@    abort();"
     "host/posix/posix_host.cpp@@    if (is_working_folder(folder)) return carry_attributes_at(like, fd, file);@@    if (is_working_folder(folder)) return carry_attributes_by_path(folder, like, fd, file);"
+    "program/drive_sources.cpp@@    read.clear();@@"
+    "host/posix/posix_host.cpp@@    identity = identity_of(status);@@"
 )
 
 scratch=$(mktemp -d)
