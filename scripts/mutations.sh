@@ -23,7 +23,7 @@ mutations=(
     "host/windows/wide.cpp@@            if (*c == L'/') *c = L'\\\\';@@"
     "dosbox/dos_target.cpp@@              ((listed == FileKind::kLink || listed == FileKind::kMissing) &&@@              ((listed == FileKind::kLink) &&"
     "host/windows/windows_host.cpp@@    const bool same = file_number_of(handle, number) && number == identity.number &&@@    const bool same = file_number_of(handle, number) && number != identity.number &&"
-    "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        (information.identity.device = 7) == 0) {"
+    "host/windows/windows_host.cpp@@        !volume_of(folder, information.identity.device)) {@@        !volume_of(folder, information.identity.device) || (information.identity.device = 7) == 0) {"
     "dosbox/listing.h@@        count = 0;@@"
     "program/drive_sources.cpp@@    if (aside && (!read || here.exists)) into.clear();@@    if (aside && (!read && here.exists)) into.clear();"
     "host/posix/posix_host.cpp@@    return seed != 0 ? seed : 1;@@    abort();"
