@@ -14,22 +14,21 @@ namespace mklaunch {
 // Room for the current directory: 80 characters and the NUL.
 constexpr size_t kCurrentDirCapacity = 81;
 
-// The script, one template per line: "%s" takes the next value, "%c" the
-// next one-character value.
+// The script, one template per line, each ended by CR LF as a DOS text
+// file's lines are: "%s" takes the next value, "%c" the next
+// one-character value.
 constexpr char kScriptTemplate[] =
-    "echo off\n"
-    "cls\n"
-    "%s\n"           // the target's drive
-    "cd %s\n"        // its directory, '\' separated, no '\' at the end but the root's
-    "korvid %s%s\n"  // its name and extension
-    "%c:\n"          // the current drive
-    "cd \\%s\n";     // the current directory
-constexpr size_t kScriptLines = 7;
+    "echo off\r\n"
+    "cls\r\n"
+    "%s\r\n"           // the target's drive
+    "cd %s\r\n"        // its directory, '\' separated, no '\' at the end but the root's
+    "korvid %s%s\r\n"  // its name and extension
+    "%c:\r\n"          // the current drive
+    "cd \\%s\r\n";     // the current directory
 
-// The longest script: the template with a CR before each line feed, and
-// every byte of every value doubled.
+// The longest script: the template with every byte of every value doubled.
 constexpr size_t kScriptCapacity =
-    sizeof kScriptTemplate + kScriptLines +
+    sizeof kScriptTemplate +
     2 * (sizeof PathParts::drive + sizeof PathParts::dir + sizeof PathParts::name +
          sizeof PathParts::ext + 1 + kCurrentDirCapacity);
 

@@ -6,18 +6,19 @@
 
 namespace mklaunch {
 
-// Text-mode output: each line feed is stored as CR LF and every other byte
-// as it is. Callers size the buffer for the longest text they put; should
-// more come, it is dropped rather than written past the end.
+// Bytes kept as they are put, line ends included. Callers size the buffer
+// for the longest text they put; should more come, it is dropped rather
+// than written past the end.
 //
 // A trivial type, so that one in static storage needs no code to set it up
 // (it starts empty, zeroed); clear() empties it for each use.
 template <size_t capacity>
 class TextBuffer {  // cppcheck-suppress noConstructor
 public:
-    void put(char c) {
-        if (c == '\n') put_byte('\r');
-        put_byte(c);
+    // Out of line: MKLAUNCH.COM's three calls cost fewer bytes than three
+    // copies of the test and the store.
+    [[gnu::noinline]] void put(char c) {
+        if (size_ < capacity) bytes_[size_++] = c;
     }
 
     [[nodiscard]] const char* bytes() const { return bytes_; }
@@ -25,10 +26,6 @@ public:
     void clear() { size_ = 0; }
 
 private:
-    void put_byte(char c) {
-        if (size_ < capacity) bytes_[size_++] = c;
-    }
-
     // Filled up to size_; zeroing the rest would only cost code.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
     char bytes_[capacity];
