@@ -55,8 +55,9 @@
 
 namespace mklaunch {
 
-// Why a run ends without a script.
-enum class Failure {
+// Why a run ends without a script. A byte, which MKLAUNCH.COM moves and
+// keeps in shorter instructions than a 32-bit int.
+enum class Failure : unsigned char {
     kCannotCreate,  // the file cannot be created or opened, or the directory told
     kCannotWrite,   // a write or the close failed; the file was taken back
     kInvalidPath,   // the path or the current directory would change the script
