@@ -45,9 +45,9 @@ private:
     Failure pending_{};
 };
 
-// Writes the script and returns the exit status, having reported a failure.
+// Writes the script and tells whether it did, having reported a failure.
 template <typename Os>
-int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
+bool write_launcher(Os& os, Console<Os>& console, const char* target_path) {
     // The run's buffers are static: trivial objects, zeroed before the
     // program starts, that no code sets up, at fixed addresses, which the
     // DOS program reaches with shorter instructions than its stack.
@@ -62,24 +62,24 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
     // touched, so a refused run leaves an existing script as it was.
     if (!os.current_directory(current_dir, sizeof current_dir)) {
         console.report(Failure::kCannotCreate);
-        return kScriptNotWritten;
+        return false;
     }
     script.clear();
     if (!compose_script(script, target, os.current_drive_letter(), current_dir)) {
         console.report(Failure::kInvalidPath);
-        return kScriptNotWritten;
+        return false;
     }
 
     if (!os.create_file(kScriptFileName)) {
         console.report(Failure::kCannotCreate);
-        return kScriptNotWritten;
+        return false;
     }
     const bool written = os.write_file(script.bytes(), script.size());
     if (!written) os.empty_file();
     const bool closed = os.close_file();
     if (written && closed && os.file_has_length(kScriptFileName, script.size()) &&
         os.put_in_place(kScriptFileName)) {
-        return kScriptWritten;
+        return true;
     }
 
     // A partial script would run some of its lines. It is emptied before it
@@ -92,7 +92,7 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
     console.report(Failure::kCannotWrite);
     if ((written || !closed) && os.create_file(kScriptFileName)) os.close_file();
     os.remove_file(kScriptFileName);
-    return kScriptNotWritten;
+    return false;
 }
 
 }  // namespace detail
@@ -104,7 +104,8 @@ int write_launcher(Os& os, Console<Os>& console, const char* target_path) {
 template <typename Os>
 int run(Os& os, const char* target_path) {
     detail::Console<Os> console(os);
-    const int status = detail::write_launcher(os, console, target_path);
+    const int status =
+        detail::write_launcher(os, console, target_path) ? kScriptWritten : kScriptNotWritten;
     console.flush();
     os.end(status);
     return status;
