@@ -22,13 +22,11 @@ constexpr uint16_t kKeptAttributes = 0x26;       // hidden, system, archive
 // '$'. The two file messages differ only in their verb: the start, the
 // verb of Failure::kCannotCreate or kCannotWrite, and the end.
 constexpr char kDosErrorStart[] = "\r\n\aError encountered trying to $";
-constexpr const char* kDosErrorVerbs[] = {"create$", "write$"};
+constexpr char kDosCreateVerb[] = "create$";
+constexpr char kDosWriteVerb[] = "write$";
 constexpr char kDosErrorEnd[] = " PROCESS.BAT!!\r\n$";
 constexpr char kDosInvalidPath[] =
     "\r\n\aInvalid character in path; PROCESS.BAT not written!!\r\n$";
-static_assert(static_cast<int>(Failure::kCannotCreate) == 0 &&
-                  static_cast<int>(Failure::kCannotWrite) == 1,
-              "kDosErrorVerbs follows Failure");
 
 // Write (40h): true when all count bytes were written.
 bool write_handle(uint16_t handle, const char* bytes, size_t count) {
@@ -141,7 +139,7 @@ void DosPlatform::report(Failure failure) {
         return;
     }
     dos::print_string(kDosErrorStart);
-    dos::print_string(kDosErrorVerbs[static_cast<int>(failure)]);
+    dos::print_string(failure == Failure::kCannotCreate ? kDosCreateVerb : kDosWriteVerb);
     dos::print_string(kDosErrorEnd);
 }
 
