@@ -59,13 +59,13 @@ bool DosPlatform::current_directory(char* dir, size_t /*capacity*/) {
 bool DosPlatform::create_with_attributes() {
     uint16_t handle = 0;
     uint16_t attributes = attributes_;
-    const bool created = int21<0x3c00>(handle, attributes, offset_of(name_));
+    const bool created = int21<0x3c00>(handle, attributes, name_);
     file_ = created ? handle : kNoFile;
     return created;
 }
 
 bool DosPlatform::create_file(const char* name) {
-    name_ = name;
+    name_ = offset_of(name);
     uint16_t error = 0;
     uint16_t attributes = 0;
     if (!int21<0x4300>(error, attributes, offset_of(name))) {

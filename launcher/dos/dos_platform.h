@@ -37,9 +37,9 @@ private:
 
     // One program, one platform: its state lies at fixed addresses.
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-    static inline const char* name_ = nullptr;  // of the file create_file opened
-    static inline uint16_t attributes_ = 0;     // it is created with, should it need creating again
-    static inline uint16_t file_ = kNoFile;     // its handle
+    static inline uint16_t name_ = 0;        // the file create_file opened, by its name's offset
+    static inline uint16_t attributes_ = 0;  // it is created with, should it need creating again
+    static inline uint16_t file_ = kNoFile;  // its handle
     // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
