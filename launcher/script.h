@@ -34,15 +34,23 @@ constexpr size_t kScriptCapacity =
 
 using Script = TextBuffer<kScriptCapacity>;
 
-// Whether a byte would make a batch line do something else in one command
-// processor or another: redirection and pipes; '&' (NT's cmd's command
-// separator); '^' (4DOS's command separator) and the back-quote (its
-// quote); blanks and tabs, which end the word that cd or the viewer takes;
-// and the other control characters. No one spelling of any of them works
-// in every command processor.
+// The printable bytes that would make a batch line do something else in
+// one command processor or another: redirection and pipes; '&' (NT's
+// cmd's command separator); '^' (4DOS's command separator) and the
+// back-quote (its quote).
+constexpr char kLineChangingBytes[] = "<>|&^`";
+
+// Whether a byte would make a batch line do something else: one of those,
+// a blank or a tab (which end the word that cd or the viewer takes), or
+// another control character. No one spelling of any of them works in every
+// command processor. The list is searched rather than each byte tested in
+// turn, which makes MKLAUNCH.COM smaller.
 constexpr bool changes_batch_line(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || c == '<' || c == '>' || c == '|' || c == '^' || c == '`' || c == '&';
+    if (static_cast<unsigned char>(c) <= ' ') return true;
+    for (const char* b = kLineChangingBytes; *b != '\0'; ++b) {
+        if (*b == c) return true;
+    }
+    return false;
 }
 
 // Writes the seven lines for target into script, which must be empty
