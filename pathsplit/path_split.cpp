@@ -16,8 +16,8 @@ void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
 
 // Whether [from, to) is "." or "..", which names a directory, never a file.
 bool is_dot_directory(const char* from, const char* to) {
-    const auto length = to - from;
-    return (length == 1 || (length == 2 && from[1] == '.')) && from[0] == '.';
+    // One or two characters, the first and the last a dot.
+    return to > from && to - from <= 2 && from[0] == '.' && to[-1] == '.';
 }
 
 }  // namespace
