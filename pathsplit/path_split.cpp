@@ -4,14 +4,16 @@ namespace mklaunch {
 namespace {
 
 // Copies [from, to) into dest, cut to the array's capacity less its NUL.
-void copy_cut(char* dest, unsigned capacity, const char* from, const char* to) {
+// The capacity, a constant, comes last: MKLAUNCH.COM pushes it as it is,
+// and the pointers stay in the registers that hold them.
+void copy_cut(char* dest, const char* from, const char* to, unsigned capacity) {
     for (unsigned room = capacity - 1; from < to && room > 0; --room) *dest++ = *from++;
     *dest = '\0';
 }
 
 template <unsigned capacity>
 void copy_cut(char (&dest)[capacity], const char* from, const char* to) {
-    copy_cut(dest, capacity, from, to);
+    copy_cut(dest, from, to, capacity);
 }
 
 // Whether [from, to) is "." or "..", which names a directory, never a file.
