@@ -85,6 +85,10 @@ struct FileStatus {
 struct Folder {
     intptr_t handle = -1;
     HostPath path;
+    // Whether it is the working folder, once is_working_folder() has asked
+    // the system (-1 before): the answer holds while the folder is open, as
+    // the run never leaves its working folder.
+    mutable int8_t working = -1;
 };
 
 // A file open to write, by the system's handle.
@@ -211,7 +215,7 @@ bool open_folder(const char* path, Folder& folder, int& error);
 void close_folder(Folder& folder);
 
 // Whether folder is the working folder itself, the one the process is in,
-// whatever its path names by now.
+// whatever its path names by now. The system is asked once a folder.
 bool is_working_folder(const Folder& folder);
 
 // What is at name in folder, a final link not followed: status.kind is

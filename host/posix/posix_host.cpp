@@ -483,19 +483,25 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return failed(error);
     folder.handle = fd;
+    folder.working = -1;
     return true;
 }
 
 bool is_working_folder(const Folder& folder) {
-    struct stat opened {};
-    FileIdentity working;
-    return fstat(descriptor(folder), &opened) == 0 && working_identity(working) &&
-           identity_of(opened) == working;
+    if (folder.working < 0) {
+        struct stat opened {};
+        FileIdentity working;
+        const bool same = fstat(descriptor(folder), &opened) == 0 && working_identity(working) &&
+                          identity_of(opened) == working;
+        folder.working = same ? 1 : 0;
+    }
+    return folder.working == 1;
 }
 
 void close_folder(Folder& folder) {
     if (folder.handle >= 0) close(descriptor(folder));
     folder.handle = -1;
+    folder.working = -1;
 }
 
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error) {
