@@ -15,9 +15,14 @@ struct Registers {
     uint16_t dx;
 };
 
-// The 16-bit offset of an object in the program's segment.
+// The 16-bit offset of an object in the program's segment. g++ takes the
+// 16-bit code for 32-bit code and would load a fixed address as a 32-bit
+// value, three bytes more; the word move loads its 16 bits alone, which are
+// all of it, the whole program lying in its first 64 KB.
 inline uint16_t offset_of(const void* object) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(object));
+    uint16_t offset = 0;
+    asm("movw %w[object], %[offset]" : [offset] "=r"(offset) : [object] "ri"(object));
+    return offset;
 }
 
 // Calls INT 21h with the given registers and returns them as DOS left

@@ -23,7 +23,7 @@ namespace {
 // loaded and read from a floppy on an old PC; a compiler that makes it
 // larger is to be noticed, though the build itself never fails for size,
 // since a packager's other g++ may give other bytes.
-constexpr uintmax_t kSizeBar = 2165;
+constexpr uintmax_t kSizeBar = 2135;
 
 TEST(DosSize, StaysWithinItsBar) {
     const uintmax_t size = std::filesystem::file_size(MKLAUNCH_COM);
