@@ -85,9 +85,10 @@ struct FileStatus {
 struct Folder {
     intptr_t handle = -1;
     HostPath path;
-    // Whether it is the working folder, once is_working_folder() has asked
-    // the system (-1 before): the answer holds while the folder is open, as
-    // the run never leaves its working folder.
+    // Whether it is the working folder, for a host whose is_working_folder()
+    // is asked more than once a folder and keeps its first answer (-1
+    // before): it holds while the folder is open, as the run never leaves
+    // its working folder.
     mutable int8_t working = -1;
 };
 
@@ -215,7 +216,7 @@ bool open_folder(const char* path, Folder& folder, int& error);
 void close_folder(Folder& folder);
 
 // Whether folder is the working folder itself, the one the process is in,
-// whatever its path names by now. The system is asked once a folder.
+// whatever its path names by now.
 bool is_working_folder(const Folder& folder);
 
 // What is at name in folder, a final link not followed: status.kind is

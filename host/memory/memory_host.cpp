@@ -437,24 +437,17 @@ bool open_folder(const char* path, Folder& folder, int& error) {
         return false;
     }
     folder.handle = 1;
-    folder.working = -1;
     return true;
 }
 
 bool is_working_folder(const Folder& folder) {
-    if (folder.working < 0) {
-        std::string working;
-        int error = 0;
-        const bool same =
-            resolve(machine().physical_working, true, working, error) && working == folder.path;
-        folder.working = same ? 1 : 0;
-    }
-    return folder.working == 1;
+    std::string working;
+    int error = 0;
+    return resolve(machine().physical_working, true, working, error) && working == folder.path;
 }
 
 void close_folder(Folder& folder) {
     folder.handle = -1;
-    folder.working = -1;
 }
 
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& /*error*/) {

@@ -487,6 +487,8 @@ bool open_folder(const char* path, Folder& folder, int& error) {
     return true;
 }
 
+// Asked by the run and again by the copy of an old script's attributes:
+// the folder is looked at once.
 bool is_working_folder(const Folder& folder) {
     if (folder.working < 0) {
         struct stat opened {};

@@ -700,7 +700,6 @@ bool open_folder(const char* path, Folder& folder, int& error) {
         return false;
     }
     folder.handle = number_of(handle);
-    folder.working = -1;
     return true;
 }
 
@@ -733,15 +732,12 @@ bool same_folder(HANDLE a, HANDLE b) {
 }  // namespace
 
 bool is_working_folder(const Folder& folder) {
-    if (folder.working < 0) {
-        HANDLE working =
-            CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (working == INVALID_HANDLE_VALUE) return false;
-        folder.working = same_folder(working, handle_of(folder.handle)) ? 1 : 0;
-        CloseHandle(working);
-    }
-    return folder.working == 1;
+    HANDLE working = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (working == INVALID_HANDLE_VALUE) return false;
+    const bool same = same_folder(working, handle_of(folder.handle));
+    CloseHandle(working);
+    return same;
 }
 
 namespace {
@@ -825,7 +821,6 @@ void close_folder(Folder& folder) {
     if (folder.handle == volume_known_for) volume_known_for = -1;
     if (folder.handle != -1) CloseHandle(handle_of(folder.handle));
     folder.handle = -1;
-    folder.working = -1;
 }
 
 bool status_in(const Folder& folder, const char* name, FileStatus& status, int& error) {
